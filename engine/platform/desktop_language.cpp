@@ -1,0 +1,15 @@
+// The desktop stand-in for the Java locale: there is no Java bridge off Android, so the language
+// reads "Error" and the game shows its English texts (unless an override says otherwise).
+#ifndef __ANDROID__
+
+#include "engine/platform/platform_language.hpp"
+
+namespace engine::platform {
+
+std::string QueryPlatformLanguage() {
+    return "Error";
+}
+
+}  // namespace engine::platform
+
+#endif
