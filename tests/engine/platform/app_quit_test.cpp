@@ -11,10 +11,14 @@ TEST(QuitApplication, QueuesOneQuitEventForTheFrameLoop) {
 
     engine::platform::QuitApplication();
 
+    // Other subsystems a test run has started may queue events of their own; only quits count.
+    int quits = 0;
     SDL_Event event{};
-    ASSERT_EQ(SDL_PollEvent(&event), 1);
-    EXPECT_EQ(event.type, static_cast<Uint32>(SDL_QUIT));
-    EXPECT_EQ(SDL_PollEvent(&event), 0);
+    while (SDL_PollEvent(&event) == 1) {
+        if (event.type == SDL_QUIT)
+            ++quits;
+    }
+    EXPECT_EQ(quits, 1);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
