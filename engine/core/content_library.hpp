@@ -1,0 +1,64 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/field_table.hpp"
+#include "engine/core/layer_mask.hpp"
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+/// A template of objects (content/prefabs/NAME.json), parsed and checked once.
+struct Prefab {
+    std::string resourcePath;  ///< "Prefabs/NAME"
+    std::string file;          ///< the file it came from
+    Json root;
+};
+
+/// A reference to a template, written in scene files as its resource path ("Prefabs/Ladder").
+struct PrefabRef {
+    std::shared_ptr<const Prefab> prefab;
+    explicit operator bool() const { return prefab != nullptr; }
+    const std::string& path() const;
+};
+
+/// The content folder: scene files, templates and the layer table.
+class ContentLibrary {
+public:
+    ContentLibrary(Engine& engine, std::string root);
+    ~ContentLibrary();
+
+    const std::string& root() const { return root_; }
+    /// `root/relative`, for a relative path that stays inside the content folder; throws ContentError
+    /// for absolute paths or ".." segments.
+    std::string Resolve(std::string_view relative) const;
+    /// Reads and parses a JSON file; throws ContentError naming the file, line and column.
+    Json ReadJson(const std::string& path) const;
+    /// The file of a scene name, e.g. "01_mine1" -> content/scenes/01_mine1.json.
+    std::string ScenePath(std::string_view sceneName) const;
+    bool SceneExists(std::string_view sceneName) const;
+    /// Loads (once) and checks the template at a resource path such as "Prefabs/PopupTextParent".
+    std::shared_ptr<const Prefab> LoadPrefab(std::string_view resourcePath);
+
+    const LayerTable& layers() const { return layers_; }
+    void SetLayers(LayerTable t) { layers_ = std::move(t); }
+
+private:
+    Engine& engine_;
+    std::string root_;
+    LayerTable layers_;
+    std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> prefabs_;
+    std::map<std::string, int, std::less<>> loading_;  // guards against templates that contain themselves
+};
+
+template <>
+struct FieldCodec<PrefabRef> {
+    static void Load(const Json& j, PrefabRef& v, LoadContext& ctx);
+    static Json Dump(const PrefabRef& v) { return v ? Json(v.path()) : Json(nullptr); }
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/content_library.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/vector.hpp"
+
+namespace engine {
+
+class Engine;
+class PhysicsWorld;
+
+/// A loaded scene: owns its objects and its physics world.
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, bool staging = false);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Engine& engine() const { return engine_; }
+    PhysicsWorld& physics() const { return *physics_; }
+
+    /// A new empty object, active, under `parent` (or at the root).
+    GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
+    /// A copy of a template at a world position and rotation, under `parent`. Awake and OnEnable of its
+    /// active parts run before this returns.
+    GameObject* Instantiate(const PrefabRef& prefab, Vector3 position, float rotation = 0.0f,
+                            GameObject* parent = nullptr);
+    /// The same for a template named by resource path ("Prefabs/PopupTextParent"); throws ContentError
+    /// when there is none.
+    GameObject* Instantiate(std::string_view resourcePath, Vector3 position, float rotation = 0.0f,
+                            GameObject* parent = nullptr);
+    /// Removes the object and its children at the end of the frame, or after `delay` seconds of game time.
+    void Destroy(GameObject* object, float delay = 0.0f);
+    /// Keeps a root object (and its children) alive across scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    /// The first active object with this name.
+    GameObject* Find(std::string_view name) const;
+    /// The first object with this name, active or not.
+    GameObject* FindIncludingInactive(std::string_view name) const;
+    /// The first component of type T on an active object, in creation order.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& go : objects_)
+            if (go && go->activeInHierarchy())
+                if (T* t = go->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    /// Every component of type T on active objects, in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& go : objects_)
+            if (go && go->activeInHierarchy())
+                for (T* t : go->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    /// Every object, in creation order (destroyed ones excluded).
+    std::vector<GameObject*> AllObjects() const;
+    size_t objectCount() const;
+
+    /// Calls `f` on every enabled behaviour of every active object (app events, back key).
+    template <class F>
+    void Broadcast(F&& f) {
+        std::vector<Ref<Behaviour>> targets;
+        for (Behaviour* b : behaviours_)
+            if (b && b->isActiveAndEnabled()) targets.emplace_back(b);
+        for (auto& r : targets)
+            if (Behaviour* b = r.get(); b && b->isActiveAndEnabled()) f(*b);
+    }
+
+    // ---- engine internals ----
+    /// Builds objects from a scene or template description (not yet woken).
+    GameObject* BuildObject(const Json& node, GameObject* parent, LoadContext& ctx);
+    /// Awake then OnEnable for every not-yet-woken active object (scene load order).
+    void WakeAll();
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    /// Ends the frame: removes objects whose destroy time has come.
+    void ProcessDestroys();
+    /// Hands the objects marked to survive over to `next`.
+    void MoveSurvivorsTo(Scene& next);
+    /// Destroys every object now (scene unload).
+    void DestroyAllNow();
+    void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void WakeTree(GameObject* root);
+
+private:
+    friend class GameObject;
+    void AddObject(std::unique_ptr<GameObject> go);
+    static void ApplyNodeHeader(GameObject& go, const Json& node, LoadContext& ctx);
+    void DestroyNow(GameObject* go);
+    void Compact();
+    template <class F>
+    void ForEachLiveBehaviour(F&& f);
+
+    Engine& engine_;
+    std::string name_;
+    bool staging_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    struct PendingDestroy {
+        Ref<GameObject> object;
+        double dueTime;
+    };
+    std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<Ref<GameObject>> survivors_;
+    bool needsCompact_ = false;
+    bool unloading_ = false;
+};
+
+}  // namespace engine

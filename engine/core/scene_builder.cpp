@@ -1,0 +1,149 @@
+// Building scene objects from their descriptions in scene and template files.
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/scene.hpp"
+
+namespace engine {
+namespace {
+constexpr std::string_view kObjectKeys[] = {"name", "tag",      "layer",      "active",   "position",
+                                            "rotation", "scale", "components", "children", "prefab"};
+
+}  // namespace
+
+void Scene::ApplyNodeHeader(GameObject& go, const Json& node, LoadContext& ctx) {
+    if (node.contains("tag")) {
+        ctx.field = "tag";
+        FieldCodec<std::string>::Load(node["tag"], go.tag, ctx);
+    }
+    if (node.contains("layer")) {
+        ctx.field = "layer";
+        const Json& l = node["layer"];
+        if (!l.is_string()) ctx.Fail("expected a layer name");
+        int layer = ctx.layers ? ctx.layers->Find(l.get<std::string>()) : -1;
+        if (layer < 0) ctx.Fail("unknown layer '" + l.get<std::string>() + "'");
+        go.layer = layer;
+    }
+    if (node.contains("active")) {
+        ctx.field = "active";
+        bool a = true;
+        FieldCodec<bool>::Load(node["active"], a, ctx);
+        go.activeSelf_ = a;
+    }
+    Transform& t = go.transform();
+    if (node.contains("position")) {
+        ctx.field = "position";
+        FieldCodec<Vector3>::Load(node["position"], t.localPosition_, ctx);
+    }
+    if (node.contains("rotation")) {
+        ctx.field = "rotation";
+        FieldCodec<float>::Load(node["rotation"], t.localRotation_, ctx);
+    }
+    if (node.contains("scale")) {
+        ctx.field = "scale";
+        FieldCodec<Vector3>::Load(node["scale"], t.localScale_, ctx);
+    }
+    ctx.field.clear();
+}
+
+GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext& ctx) {
+    std::string outerObject = ctx.object;
+    if (!node.is_object()) ctx.Fail("expected an object description");
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) == std::end(kObjectKeys)) {
+            ctx.object = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : outerObject;
+            ctx.field = it.key();
+            ctx.Fail("unknown key (expected name, tag, layer, active, position, rotation, scale, components, "
+                     "children or prefab)");
+        }
+
+    GameObject* go = nullptr;
+    if (node.contains("prefab")) {
+        // A template placed in the scene, with its header values overridden.
+        ctx.field = "prefab";
+        PrefabRef ref;
+        FieldCodec<PrefabRef>::Load(node["prefab"], ref, ctx);
+        // Its own references resolve inside the template first.
+        LoadContext sub;
+        sub.file = ref.prefab->file;
+        sub.scene = ctx.scene;
+        sub.content = ctx.content;
+        sub.layers = ctx.layers;
+        go = BuildObject(ref.prefab->root, parent, sub);
+        for (auto& d : sub.deferred) d();
+        ctx.built.insert(ctx.built.end(), sub.built.begin(), sub.built.end());
+        if (node.contains("name")) {
+            ctx.field = "name";
+            FieldCodec<std::string>::Load(node["name"], go->name, ctx);
+        }
+        ctx.object = go->name;
+        ApplyNodeHeader(*go, node, ctx);
+        if (node.contains("components") || node.contains("children")) {
+            ctx.field = "components";
+            ctx.Fail("a placed template takes only name, tag, layer, active, position, rotation and scale");
+        }
+        ctx.object = outerObject;
+        return go;
+    }
+
+    std::string name = "GameObject";
+    if (node.contains("name")) {
+        ctx.field = "name";
+        FieldCodec<std::string>::Load(node["name"], name, ctx);
+    }
+    ctx.object = name;
+    auto owned = std::make_unique<GameObject>(*this, name);
+    go = owned.get();
+    AddObject(std::move(owned));
+    ctx.built.push_back(go);
+    if (parent) {
+        go->transform().parent_ = parent;
+        parent->transform().children_.push_back(go);
+    }
+    ApplyNodeHeader(*go, node, ctx);
+
+    if (node.contains("components")) {
+        const Json& comps = node["components"];
+        ctx.field = "components";
+        if (!comps.is_array()) ctx.Fail("expected a list of components");
+        for (const Json& cj : comps) {
+            ctx.field = "components";
+            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+                ctx.Fail("each component is an object with a \"type\"");
+            std::string typeName = cj["type"].get<std::string>();
+            const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+            ctx.component = typeName;
+            ctx.field.clear();
+            if (!type) ctx.Fail("unknown component type");
+            std::unique_ptr<Component> c = type->create();
+            c->type_ = type;
+            Component* raw = c.get();
+            if (cj.contains("enabled")) {
+                ctx.field = "enabled";
+                bool on = true;
+                FieldCodec<bool>::Load(cj["enabled"], on, ctx);
+                auto* b = dynamic_cast<Behaviour*>(raw);
+                if (!b) ctx.Fail("only behaviours can be disabled");
+                b->enabled_ = on;
+            }
+            LoadFields(type->fields, type->self(raw), cj, ctx, {"type", "enabled"});
+            go->AttachComponent(std::move(c));
+            ctx.component.clear();
+        }
+    }
+    if (node.contains("children")) {
+        const Json& kids = node["children"];
+        ctx.field = "children";
+        if (!kids.is_array()) ctx.Fail("expected a list of objects");
+        ctx.field.clear();
+        for (const Json& k : kids) {
+            BuildObject(k, go, ctx);
+            ctx.object = name;
+        }
+    }
+    ctx.field.clear();
+    ctx.object = outerObject;
+    return go;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/physics/physics2d.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/physics/physics_world.hpp"
+
+namespace engine {
+namespace {
+PhysicsWorld& World() { return Engine::Current()->activeScene()->physics(); }
+}  // namespace
+
+LayerMask Physics2D::DefaultRaycastLayers() {
+    int ignore = LayerMask::NameToLayer("Ignore Raycast");
+    LayerMask m{0xFFFFFFFFu};
+    if (ignore >= 0) m.value &= ~(1u << ignore);
+    return m;
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask layerMask) {
+    return World().Raycast(b2Vec2(origin.x, origin.y), b2Vec2(direction.x, direction.y), distance, layerMask);
+}
+
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius, LayerMask layerMask) {
+    return World().OverlapCircleAll(b2Vec2(point.x, point.y), radius, layerMask);
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask layerMask) {
+    return World().OverlapPoint(b2Vec2(point.x, point.y), layerMask);
+}
+
+}  // namespace engine

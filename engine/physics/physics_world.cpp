@@ -1,0 +1,302 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+
+namespace engine {
+namespace {
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+bool Passes(Collider2D* c, LayerMask mask) {
+    return c && c->enabled() && c->gameObject()->activeInHierarchy() && mask.Contains(c->gameObject()->layer);
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, 0.0f)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Add(Collider2D* c) {
+    if (c->fixture_) return;
+    c->world_ = this;
+    b2Body* body = nullptr;
+    Rigidbody2D* rb = c->gameObject()->GetComponent<Rigidbody2D>();
+    if (rb && rb->gameObject()->activeInHierarchy()) {
+        rb->world_ = this;
+        body = rb->EnsureBody();
+        c->ownsBody_ = false;
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        Vector2 p = c->gameObject()->transform().position().xy();
+        def.position.Set(p.x, p.y);
+        def.angle = c->gameObject()->transform().rotation() * b2_pi / 180.0f;
+        body = world_.CreateBody(&def);
+        c->ownsBody_ = true;
+    }
+    c->body_ = body;
+    c->fixture_ = c->CreateFixture(body);
+    c->fixture_->GetUserData().pointer = reinterpret_cast<uintptr_t>(c);
+    c->builtScale_ = c->gameObject()->transform().lossyScale();
+    c->dirty_ = false;
+    ++colliderCount_;
+}
+
+void PhysicsWorld::Remove(Collider2D* c) {
+    if (!c->fixture_) return;
+    if (c->ownsBody_) {
+        world_.DestroyBody(c->body_);
+    } else {
+        c->body_->DestroyFixture(c->fixture_);
+    }
+    c->fixture_ = nullptr;
+    c->body_ = nullptr;
+    c->ownsBody_ = false;
+    --colliderCount_;
+}
+
+void PhysicsWorld::MarkDirty(Collider2D* c) {
+    if (c->dirty_ || !c->fixture_) return;
+    c->dirty_ = true;
+    dirtyColliders_.push_back(Ref<Collider2D>(c));
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+    bodies_.push_back(Ref<Rigidbody2D>(rb));
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+    bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(),
+                                 [rb](const Ref<Rigidbody2D>& r) { return !r || r.get() == rb; }),
+                  bodies_.end());
+}
+
+void PhysicsWorld::MarkDirty(Rigidbody2D* rb) {
+    if (rb->dirty_ || !rb->body_) return;
+    rb->dirty_ = true;
+    dirtyBodies_.push_back(Ref<Rigidbody2D>(rb));
+}
+
+void PhysicsWorld::Sync() {
+    if (!dirtyBodies_.empty()) {
+        for (auto& r : dirtyBodies_) {
+            Rigidbody2D* rb = r.get();
+            if (!rb || !rb->body_ || !rb->dirty_) continue;
+            rb->dirty_ = false;
+            const Transform& t = rb->gameObject()->transform();
+            Vector2 p = t.position().xy();
+            rb->body_->SetTransform(b2Vec2(p.x, p.y), t.rotation() * b2_pi / 180.0f);
+        }
+        dirtyBodies_.clear();
+    }
+    if (!dirtyColliders_.empty()) {
+        for (auto& r : dirtyColliders_) {
+            Collider2D* c = r.get();
+            if (!c || !c->fixture_) continue;
+            c->dirty_ = false;
+            const Transform& t = c->gameObject()->transform();
+            Vector3 scale = t.lossyScale();
+            if (!(scale == c->builtScale_)) {
+                // The shape depends on the scale: rebuild the fixture.
+                Remove(c);
+                Add(c);
+                continue;
+            }
+            if (c->ownsBody_) {
+                Vector2 p = t.position().xy();
+                c->body_->SetTransform(b2Vec2(p.x, p.y), t.rotation() * b2_pi / 180.0f);
+            }
+        }
+        dirtyColliders_.clear();
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    Sync();
+    for (auto& r : bodies_)
+        if (Rigidbody2D* rb = r.get(); rb && rb->body_)
+            rb->body_->SetLinearVelocity(b2Vec2(rb->velocity_.x, rb->velocity_.y));
+    world_.Step(dt, 1, 1);
+    // Bodies moved by their velocity carry their objects along.
+    for (auto& r : bodies_) {
+        Rigidbody2D* rb = r.get();
+        if (!rb || !rb->body_ || (rb->velocity_.x == 0.0f && rb->velocity_.y == 0.0f)) continue;
+        b2Vec2 p = rb->body_->GetPosition();
+        Transform& t = rb->gameObject()->transform();
+        Vector3 now = t.position();
+        t.SetPosition(Vector3(p.x, p.y, now.z));
+        rb->dirty_ = false;  // the body is already there
+    }
+    Sync();
+    SendEvents();
+}
+
+void PhysicsWorld::SendEvents() {
+    std::vector<Pair> current;
+    for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        Collider2D* a = ColliderOf(c->GetFixtureA());
+        Collider2D* b = ColliderOf(c->GetFixtureB());
+        if (!a || !b || (!a->isTrigger && !b->isTrigger)) continue;
+        if (a->id() > b->id()) std::swap(a, b);
+        current.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b), a->id(), b->id()});
+    }
+    std::sort(current.begin(), current.end());
+
+    auto deliver = [](const Ref<Collider2D>& self, const Ref<Collider2D>& other, int kind) {
+        Collider2D* s = self.get();
+        Collider2D* o = other.get();
+        if (!s || !o) return;
+        GameObject* go = s->gameObject();
+        if (!go->activeInHierarchy()) return;
+        // Copy: a handler may add components.
+        std::vector<Behaviour*> targets = go->GetComponents<Behaviour>();
+        for (Behaviour* b : targets) {
+            if (!b->isActiveAndEnabled() || !other.get()) continue;
+            if (kind == 0) b->OnTriggerEnter2D(*o);
+            else if (kind == 1) b->OnTriggerStay2D(*o);
+            else b->OnTriggerExit2D(*o);
+        }
+    };
+
+    std::vector<Pair> previous = std::move(contacts_);
+    contacts_ = current;
+    size_t i = 0, j = 0;
+    std::vector<Pair> exits;
+    while (i < current.size() || j < previous.size()) {
+        if (j >= previous.size() || (i < current.size() && current[i] < previous[j])) {
+            deliver(current[i].a, current[i].b, 0);
+            deliver(current[i].b, current[i].a, 0);
+            ++i;
+        } else if (i >= current.size() || previous[j] < current[i]) {
+            exits.push_back(previous[j]);
+            ++j;
+        } else {
+            deliver(current[i].a, current[i].b, 1);
+            deliver(current[i].b, current[i].a, 1);
+            ++i;
+            ++j;
+        }
+    }
+    for (auto& p : exits) {
+        deliver(p.a, p.b, 2);
+        deliver(p.b, p.a, 2);
+    }
+}
+
+RaycastHit2D PhysicsWorld::Raycast(b2Vec2 origin, b2Vec2 direction, float distance, LayerMask mask) {
+    Sync();
+    RaycastHit2D best;
+    float len = direction.Length();
+    if (len < 1e-9f || std::isnan(distance) || distance < 0.0f) return best;
+    b2Vec2 dir(direction.x / len, direction.y / len);
+
+    // Colliders that contain the origin are hit at distance 0: the lowest id among them wins.
+    struct PointQuery : b2QueryCallback {
+        b2Vec2 p;
+        LayerMask mask;
+        Collider2D* found = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = ColliderOf(f);
+            if (Passes(c, mask) && c->ContainsPoint({p.x, p.y}) && (!found || c->id() < found->id())) found = c;
+            return true;
+        }
+    } pq;
+    pq.p = origin;
+    pq.mask = mask;
+    b2AABB box;
+    box.lowerBound = origin - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = origin + b2Vec2(1e-4f, 1e-4f);
+    world_.QueryAABB(&pq, box);
+    if (pq.found) {
+        best.collider = pq.found;
+        best.point = {origin.x, origin.y};
+        best.normal = {-dir.x, -dir.y};
+        best.distance = 0.0f;
+        best.fraction = 0.0f;
+        return best;
+    }
+    if (distance == 0.0f) return best;
+
+    float reach = std::isinf(distance) ? 1e6f : distance;
+    struct RayQuery : b2RayCastCallback {
+        LayerMask mask;
+        Collider2D* found = nullptr;
+        float fraction = 1.0f;
+        b2Vec2 point, normal;
+        float ReportFixture(b2Fixture* f, const b2Vec2& pt, const b2Vec2& n, float frac) override {
+            Collider2D* c = ColliderOf(f);
+            if (!Passes(c, mask)) return -1.0f;
+            if (!found || frac < fraction || (frac == fraction && c->id() < found->id())) {
+                found = c;
+                fraction = frac;
+                point = pt;
+                normal = n;
+            }
+            return frac;
+        }
+    } rq;
+    rq.mask = mask;
+    b2Vec2 end = origin + reach * dir;
+    world_.RayCast(&rq, origin, end);
+    if (rq.found) {
+        best.collider = rq.found;
+        best.point = {rq.point.x, rq.point.y};
+        best.normal = {rq.normal.x, rq.normal.y};
+        best.fraction = rq.fraction;
+        best.distance = rq.fraction * reach;
+    }
+    return best;
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(b2Vec2 centre, float radius, LayerMask mask) {
+    Sync();
+    struct Query : b2QueryCallback {
+        Vector2 c;
+        float r;
+        LayerMask mask;
+        std::vector<Collider2D*> out;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* col = ColliderOf(f);
+            if (Passes(col, mask) && col->OverlapsCircle(c, r)) out.push_back(col);
+            return true;
+        }
+    } q;
+    q.c = {centre.x, centre.y};
+    q.r = radius;
+    q.mask = mask;
+    b2AABB box;
+    box.lowerBound = centre - b2Vec2(radius, radius);
+    box.upperBound = centre + b2Vec2(radius, radius);
+    world_.QueryAABB(&q, box);
+    std::sort(q.out.begin(), q.out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
+    q.out.erase(std::unique(q.out.begin(), q.out.end()), q.out.end());
+    return q.out;
+}
+
+Collider2D* PhysicsWorld::OverlapPoint(b2Vec2 point, LayerMask mask) {
+    Sync();
+    struct Query : b2QueryCallback {
+        Vector2 p;
+        LayerMask mask;
+        Collider2D* found = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = ColliderOf(f);
+            if (Passes(c, mask) && c->ContainsPoint(p) && (!found || c->id() < found->id())) found = c;
+            return true;
+        }
+    } q;
+    q.p = {point.x, point.y};
+    q.mask = mask;
+    b2AABB box;
+    box.lowerBound = point - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = point + b2Vec2(1e-4f, 1e-4f);
+    world_.QueryAABB(&q, box);
+    return q.found;
+}
+
+}  // namespace engine
