@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/core/behaviour.hpp"
+#include "engine/core/field_table.hpp"
+#include "engine/core/vector.hpp"
+#include "engine/physics/box_collider2d.hpp"
+
+namespace game {
+
+class Player;
+
+/// Follows the miner with a dead zone and a smoothed approach, and keeps the view inside `Bounds`
+/// (the centre may rise up to the box's top edge). Runs after every other per-frame update.
+class CameraControll : public engine::Behaviour {
+public:
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+
+    bool IsFollowing() const { return isFollowing_; }
+    void SetIsFollowing(bool on) { isFollowing_ = on; }
+
+    engine::Vector2 Margin{1, 1};
+    engine::Vector2 Smothing{2, 2};
+    engine::Ref<engine::BoxCollider2D> Bounds;
+
+    static void DeclareFields(engine::FieldTable<CameraControll>& t);
+
+private:
+    engine::Ref<Player> player;
+    bool isFollowing_ = false;
+    engine::Vector3 _min;
+    engine::Vector3 _max;
+};
+
+}  // namespace game

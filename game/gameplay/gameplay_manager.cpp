@@ -1,0 +1,414 @@
+#include "game/gameplay/gameplay_manager.hpp"
+
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/mathf.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
+#include "game/gameplay/foots.hpp"
+#include "game/gameplay/player.hpp"
+#include "game/hud/floating_text_controller.hpp"
+#include "game/i18n/language_detect.hpp"
+#include "game/pathfinding/pathfinding.hpp"
+#include "game/state/manager.hpp"
+#include "game/state/prefs_manager.hpp"
+#include "game/world/block.hpp"
+#include "game/world/grid.hpp"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Time;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr int kMessageSize = 20;
+constexpr int kFindSize = 14;
+
+void Show(const engine::Ref<GameObject>& panel, bool on) {
+    if (GameObject* p = panel.get()) p->SetActive(on);
+}
+}  // namespace
+
+// ---- load and start ----
+
+void GameplayManager::Awake() {
+    engine::Scene& scene = gameObject()->scene();
+    player_ = scene.FindObjectOfType<Player>();
+    if (Player* p = player_.get()) playerAnimator = p->gameObject()->GetComponent<engine::Animator>();
+    path = scene.FindObjectOfType<Pathfinding>();
+    grid = scene.FindObjectOfType<Grid>();
+    timeSlider = scene.FindObjectOfType<engine::Slider>();
+    audioSource = gameObject()->GetComponent<engine::AudioSource>();
+    lang_ = LanguageDetect::GetLanguage();
+}
+
+void GameplayManager::Start() {
+    if (PrefsManager::GetHelpDone() == 1) {
+        Show(helpWindow, false);
+        Time::SetTimeScale(1.0f);
+    } else {
+        Show(helpWindow, true);
+        PrefsManager::SetHelpDone(1);
+        Time::SetTimeScale(0.0f);
+    }
+    Show(levelEndWindow, false);
+    Show(timeIsUp, false);
+    Show(pauseWindow, false);
+    FloatingTextController::Initialize();
+    Manager::Instance().StartGame();
+    Manager::Instance().SetPlayerCanMove(true);
+    SetSlider();
+
+    bool pl = LanguageDetect::IsPolish(lang_);
+    notEnoughEnergyTranslate = pl ? "Mam za mało energii!\nPora odwiedzić sklep..."
+                                  : "I do not have enough energy!\nIt's time to visit the shop ...";
+    cantDigHereTranslate =
+        pl ? "Nie mogę tu kopać!\nTo grozi wypadkiem..." : "I can not dig here!\nThis may cause an accident ...";
+    notEnoughLaddersTranslate = pl ? "Zabrakło mi drabin!\nPora odwiedzić sklep..."
+                                   : "I ran out of the ladders!\nIt's time to visit the shop ...";
+    backpackIsFullTranslate = pl ? "Mam za mało miejsca w plecaku!\nPora odwiedzić bank..."
+                                 : "I do not have enough space in my backpack!\nIt's time to visit the bank ...";
+    goldTranslate = pl ? " ZŁOTO!" : " GOLD!";
+    diamondTranslate = pl ? " DIAMENT!" : " DIAMOND!";
+}
+
+void GameplayManager::SetSlider() {
+    if (engine::Slider* s = timeSlider.get()) {
+        s->maxValue = czasPlanszaSek;
+        s->minValue = 0.0f;
+        s->SetValueWithoutNotify(czasPlanszaSek);
+    }
+    StartCoroutine(TimeSliderCo());
+}
+
+engine::Coroutine GameplayManager::TimeSliderCo() {
+    bool firstPass = true;
+    while (true) {
+        if (!firstPass && czasPlanszaSek <= 0.0f) TimeIsUp();
+        firstPass = false;
+        if (czasPlanszaSek < 0.0f) co_return;
+        if (!isNextMineReady) czasPlanszaSek -= 0.1f;
+        if (engine::Slider* s = timeSlider.get()) s->SetValueWithoutNotify(czasPlanszaSek);
+        co_await engine::WaitForSeconds{0.1f};
+    }
+}
+
+void GameplayManager::TimeIsUp() {
+    Show(levelEndWindow, true);
+    Show(timeIsUp, true);
+    Manager::Instance().SetPlayerCanMove(false);
+}
+
+// ---- buttons ----
+
+void GameplayManager::ShowPauseWindow() {
+    Time::SetTimeScale(0.0f);
+    Manager::Instance().SetPlayerCanMove(false);
+    Show(pauseWindow, true);
+}
+
+void GameplayManager::HidePauseWindow() {
+    Time::SetTimeScale(1.0f);
+    Manager::Instance().SetPlayerCanMove(true);
+    Show(pauseWindow, false);
+}
+
+void GameplayManager::RestartLevel() {
+    Time::SetTimeScale(1.0f);
+    Manager::Instance().SetPlayerCanMove(true);
+    engine::SceneManager::LoadScene(gameObject()->scene().name());
+}
+
+void GameplayManager::ReturnToMainScreen() {
+    Time::SetTimeScale(1.0f);
+    Manager::Instance().SetPlayerCanMove(true);
+    engine::SceneManager::LoadScene("00_start");
+}
+
+void GameplayManager::GotoMainScreen() {
+    Time::SetTimeScale(1.0f);
+    engine::SceneManager::LoadScene("00_start");
+}
+
+void GameplayManager::CloseHelpWindow() {
+    Show(helpWindow, false);
+    Time::SetTimeScale(1.0f);
+}
+
+void GameplayManager::OnApplicationPause(bool paused) {
+    // Players expect a game sent to the background to come back paused. The tutorial already holds the
+    // time, and an open pause window stays as it is.
+    if (!paused) return;
+    bool tutorialOpen = helpWindow && helpWindow->activeInHierarchy();
+    bool pauseOpen = pauseWindow && pauseWindow->activeInHierarchy();
+    if (!tutorialOpen && !pauseOpen) ShowPauseWindow();
+}
+
+void GameplayManager::OnBackButton() {
+    if (helpWindow && helpWindow->activeInHierarchy()) return;
+    if (pauseWindow && pauseWindow->activeInHierarchy())
+        HidePauseWindow();
+    else
+        ShowPauseWindow();
+}
+
+// ---- taps ----
+
+int32_t GameplayManager::roundToInt(float value) const { return engine::Mathf::RoundToInt(value); }
+
+Vector2 GameplayManager::SnapToGrid(Vector2 rawPosition) const {
+    return {static_cast<float>(roundToInt(rawPosition.x)), static_cast<float>(roundToInt(rawPosition.y))};
+}
+
+Vector2 GameplayManager::CalculateWorldPointOfMouseClick() const {
+    Vector2 screen = engine::Input::mousePosition();
+    engine::Camera* cam = engine::Camera::main();
+    Vector2 w = cam ? cam->ScreenToWorldPoint(Vector3(screen.x, screen.y, cam->orthographicSize)).xy() : screen;
+    engine::Bounds b = playground->bounds();
+    Vector2 minerPos = player_->transform().position().xy();
+    if (w.x > b.max().x || w.x < b.min().x || w.y < b.min().y) return minerPos;
+    if (w.y > b.max().y) w.y = b.max().y;
+    return w;
+}
+
+void GameplayManager::PlayerClick() {
+    if (!Manager::Instance().PlayerCanMove()) return;
+    grid->CreateGrid();
+    Vector2 p = CalculateWorldPointOfMouseClick();
+    travelDestination = SnapToGrid(p);
+    path->FindPath(player_->transform().position().xy(), travelDestination);
+    if (grid->path && !grid->path->empty()) DrawFootsteps();
+}
+
+// ---- the walk-and-dig tick ----
+
+void GameplayManager::SetAnimatorFlag(const char* name, bool value) {
+    if (engine::Animator* a = playerAnimator.get()) a->SetBool(name, value);
+}
+
+void GameplayManager::Refuse(const std::string& text) {
+    FloatingTextController::CreateFloatingText(text, player_->gameObject(), kRed, kMessageSize);
+    grid->path.reset();
+}
+
+void GameplayManager::FixedUpdate() {
+    Grid* g = grid.get();
+    Player* miner = player_.get();
+    if (!g || !miner) return;
+    // Phase 1: a route to follow?
+    if (!g->path || g->path->empty()) {
+        SetAnimatorFlag("isRunning", false);
+        SetAnimatorFlag("isDigging", false);
+        return;
+    }
+    Manager& m = Manager::Instance();
+
+    // Phase 2: a block of the route within reach?
+    std::vector<GameObject*> blocks = miner->hittedBlocks();
+    for (GameObject* target : blocks) {
+        const Node& next = g->path->front();
+        Vector3 targetPos = target->transform().position();
+        if (!(targetPos == next.worldPosition) || isDigged) continue;
+        Block* block = target->GetComponent<Block>();
+        if (!block) continue;
+
+        Vector3 minerPos = miner->transform().position();
+        Vector3 scale = miner->transform().localScale();
+        if (targetPos.x > minerPos.x) miner->transform().SetLocalScale(Vector3(1, 1, scale.z));
+        else if (targetPos.x < minerPos.x) miner->transform().SetLocalScale(Vector3(-1, 1, scale.z));
+
+        int32_t mx = roundToInt(minerPos.x), my = roundToInt(minerPos.y);
+        int32_t bx = roundToInt(targetPos.x), by = roundToInt(targetPos.y);
+        bool below = by < my;
+        bool above = my < by;
+        bool beside = bx != mx;
+
+        if (m.PlayerEnergy() < block->moveCost) return Refuse(notEnoughEnergyTranslate);
+        if (static_cast<int64_t>(m.BackpackCapacity()) - m.PlayerGold() < block->goldValue)
+            return Refuse(backpackIsFullTranslate);
+        if (below && m.Ladders() < 1) return Refuse(notEnoughLaddersTranslate);
+        if (above && m.Ladders() < 1) return Refuse(notEnoughLaddersTranslate);
+        if (beside && !block->CheckEmptyUnder()) return Refuse(cantDigHereTranslate);
+        if (below && !block->CheckEmptyUnder()) return Refuse(cantDigHereTranslate);
+
+        isLadderUpEmptyNeeded = above && !block->CheckAbove();
+        isLadderNowNeeded = above;
+        isLadderBeforeLadderNeeded = above && block->CheckLadderTwoAhead();
+        isLadderAfrerNeeded = beside ? block->CheckLadderAbove() : below;
+        isBlockingLeftRightNeeded = beside && !block->CheckAbove();
+
+        canMoveOn = false;
+        SetAnimatorFlag("isDigging", true);
+        StartCoroutine(DigDig(engine::Ref<GameObject>(target)));
+        isDigged = true;
+    }
+
+    // Phase 3: walk.
+    if (!canMoveOn) return;
+    if (!g->path || g->path->empty()) return;
+    SetAnimatorFlag("isRunning", true);
+    float speed = Manager::basePlayerSpeed +
+                  Manager::basePlayerSpeed * (Manager::buyBootsExtraSpeed * static_cast<float>(m.BootsMultiplayer()));
+    const Node& next = g->path->front();
+    Vector2 moved = Vector2::MoveTowards(miner->transform().position().xy(), next.worldPosition.xy(), speed);
+    miner->transform().SetPosition(Vector3(moved.x, moved.y, 0.0f));
+    if (miner->transform().position() == next.worldPosition) {
+        Vector3 at = miner->transform().position();
+        miner->transform().SetPosition(
+            Vector3(static_cast<float>(roundToInt(at.x)), static_cast<float>(roundToInt(at.y)), 0.0f));
+        g->path->erase(g->path->begin());
+    }
+}
+
+// ---- the dig ----
+
+engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject) {
+    engine::Scene& scene = gameObject()->scene();
+    Vector2 tempPos = digToGoObject->transform().position().xy();
+    Vector2 playerTempPos = player_->transform().position().xy();
+    if (isBlockingLeftRightNeeded && emptyNotDiggable)
+        scene.Instantiate(emptyNotDiggable, Vector3(tempPos.x, tempPos.y + 1.0f, 0.0f), 0.0f, nullptr);
+    bool sound = PrefsManager::GetSoundState() == 1;
+    if (engine::AudioSource* a = audioSource.get()) {
+        a->clip = diggingSound;
+        if (sound) a->Play();
+    }
+    Manager& m = Manager::Instance();
+    digTime = Manager::baseDiggingTime -
+              Manager::baseDiggingTime * (Manager::buyExtraMiningTime * static_cast<float>(m.MiningPickMultiplayer()));
+    Block* block = digToGoObject->GetComponent<Block>();
+    int32_t moveCost = block->moveCost;
+    // The block's values are fixed by its template; keep them in case it is gone when the wait ends.
+    int32_t goldValue = block->goldValue;
+    bool diamondChance = block->isDiamondChance;
+    co_await engine::WaitForSeconds{digTime * static_cast<float>(moveCost)};
+
+    if (GameObject* b = digToGoObject.get()) scene.Destroy(b);
+    SetAnimatorFlag("isRunning", false);
+    SetAnimatorFlag("isDigging", false);
+    m.RemoveEnergy(moveCost);
+    sound = PrefsManager::GetSoundState() == 1;
+    if (goldValue > 0) {
+        m.AddGold(goldValue);
+        FloatingTextController::CreateFloatingText("+" + std::to_string(goldValue) + goldTranslate,
+                                                   player_->gameObject(), kYellow, kFindSize);
+        if (sound && goldSound) engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
+    }
+    if (diamondChance) {
+        float r = engine::Random::value();
+        if (r < 0.05f) {
+            PrefsManager::AddDiamonds(1);
+            FloatingTextController::CreateFloatingText("+" + std::to_string(1) + diamondTranslate,
+                                                       player_->gameObject(), kBlue, kFindSize);
+            if (sound && goldSound) engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
+        }
+    }
+    GameObject* ladderParent = scene.Find("Ladder");
+    auto place = [&](Vector2 at) {
+        if (ladder) scene.Instantiate(ladder, Vector3(at.x, at.y, 0.0f), 0.0f, ladderParent);
+        m.RemoveLadders(1);
+    };
+    if (isLadderAfrerNeeded) place(tempPos);
+    if (isLadderNowNeeded) place(playerTempPos);
+    if (isLadderUpEmptyNeeded) place(tempPos);
+    if (isLadderBeforeLadderNeeded) place(tempPos);
+    if (engine::AudioSource* a = audioSource.get()) a->Stop();
+    co_await engine::WaitForSeconds{0.1f};
+
+    canMoveOn = true;
+    isDigged = false;
+}
+
+// ---- the footstep trail ----
+
+void GameplayManager::ClearFootsteps() {
+    engine::Scene& scene = gameObject()->scene();
+    for (Foots* f : scene.FindObjectsOfType<Foots>()) scene.Destroy(f->gameObject());
+}
+
+void GameplayManager::DrawFootsteps() {
+    ClearFootsteps();
+    engine::Scene& scene = gameObject()->scene();
+    GameObject* parent = scene.Find("Footprints");
+    const std::vector<Node>& route = *grid->path;
+    int32_t topRow = static_cast<int32_t>(std::floor(playground->bounds().max().y));
+    Vector3 miner = player_->transform().position();
+    enum class Step { Right, Left, Down, UpOrNone };
+    for (size_t i = 0; i < route.size(); ++i) {
+        const Node& n = route[i];
+        if (n.gridY == topRow) continue;
+        GameObject* print = scene.Instantiate(
+            footsteps, Vector3(static_cast<float>(n.gridX), static_cast<float>(n.gridY), 0.0f), 0.0f, nullptr);
+        if (parent) print->transform().SetParent(parent, true);
+        Step step = Step::UpOrNone;
+        if (route.size() == 1) {
+            if (miner.x > static_cast<float>(n.gridX)) step = Step::Left;
+            else if (miner.x < static_cast<float>(n.gridX)) step = Step::Right;
+            else if (miner.y > static_cast<float>(n.gridY)) step = Step::Down;
+        } else if (i == 0) {
+            const Node& after = route[1];
+            if (n.gridX < after.gridX) step = Step::Right;
+            else if (n.gridX > after.gridX) step = Step::Left;
+            else if (n.gridY > after.gridY) step = Step::Down;
+        } else {
+            const Node& before = route[i - 1];
+            if (n.gridX > before.gridX) step = Step::Right;
+            else if (n.gridX < before.gridX) step = Step::Left;
+            else if (n.gridY < before.gridY) step = Step::Down;
+        }
+        if (step == Step::Right) print->transform().SetRotation(-90.0f);
+        else if (step == Step::Left) print->transform().SetRotation(90.0f);
+        else if (step == Step::Down) print->transform().SetRotation(180.0f);
+    }
+}
+
+void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
+    t.Field("diggingSound", &GameplayManager::diggingSound)
+        .Field("goldSound", &GameplayManager::goldSound)
+        .Field("playground", &GameplayManager::playground, true)
+        .Field("footsteps", &GameplayManager::footsteps, true)
+        .Field("ladder", &GameplayManager::ladder, true)
+        .Field("emptyNotDiggable", &GameplayManager::emptyNotDiggable, true)
+        .Field("levelEndWindow", &GameplayManager::levelEndWindow)
+        .Field("timeIsUp", &GameplayManager::timeIsUp)
+        .Field("pauseWindow", &GameplayManager::pauseWindow)
+        .Field("helpWindow", &GameplayManager::helpWindow)
+        .Field("czasPlanszaSek", &GameplayManager::czasPlanszaSek)
+        .Field("nrPoziomu", &GameplayManager::nrPoziomu)
+        .Field("isNextMineReady", &GameplayManager::isNextMineReady)
+        .ReadOnly<engine::Vector2>("travelDestination", [](const GameplayManager& g) { return g.travelDestination; })
+        .ReadOnly<bool>("canMoveOn", [](const GameplayManager& g) { return g.canMoveOn; })
+        .ReadOnly<bool>("isDigged", [](const GameplayManager& g) { return g.isDigged; })
+        .ReadOnly<float>("digTime", [](const GameplayManager& g) { return g.digTime; })
+        .ReadOnly<bool>("isBankClicked", [](const GameplayManager& g) { return g.isBankClicked_; })
+        .ReadOnly<bool>("isShopClicked", [](const GameplayManager& g) { return g.isShopClicked_; })
+        .ReadOnly<bool>("isWozClicked", [](const GameplayManager& g) { return g.isWozClicked_; })
+        .ReadOnly<std::string>("lang", [](const GameplayManager& g) { return g.lang_; })
+        .Operation("ShowPauseWindow", &GameplayManager::ShowPauseWindow)
+        .Operation("HidePauseWindow", &GameplayManager::HidePauseWindow)
+        .Operation("RestartLevel", &GameplayManager::RestartLevel)
+        .Operation("ReturnToMainScreen", &GameplayManager::ReturnToMainScreen)
+        .Operation("GotoMainScreen", &GameplayManager::GotoMainScreen)
+        .Operation("CloseHelpWindow", &GameplayManager::CloseHelpWindow)
+        .Operation("EnterBank", &GameplayManager::EnterBank)
+        .Operation("LeaveBank", &GameplayManager::LeaveBank)
+        .Operation("EnterShop", &GameplayManager::EnterShop)
+        .Operation("LeaveShop", &GameplayManager::LeaveShop)
+        .Operation("EnterWoz", &GameplayManager::EnterWoz)
+        .Operation("LeaveWoz", &GameplayManager::LeaveWoz)
+        .Operation("PlayerClick", &GameplayManager::PlayerClick);
+}
+
+TB_REGISTER_COMPONENT(GameplayManager);
+
+}  // namespace game

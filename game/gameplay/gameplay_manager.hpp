@@ -1,0 +1,118 @@
+#pragma once
+#include <string>
+
+#include "engine/anim/animator.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/content_library.hpp"
+#include "engine/core/field_table.hpp"
+#include "engine/core/vector.hpp"
+#include "engine/physics/box_collider2d.hpp"
+#include "engine/ui/slider.hpp"
+
+namespace game {
+
+class Player;
+class Grid;
+class Pathfinding;
+
+/// The controller of one mine: ties the scene together, runs the countdown, turns taps into routes,
+/// walks the miner along them and digs the blocks in the way, and carries the level's button operations.
+class GameplayManager : public engine::Behaviour {
+public:
+    // ---- set in the scene ----
+    engine::AudioClip diggingSound;
+    engine::AudioClip goldSound;
+    engine::Ref<engine::BoxCollider2D> playground;
+    engine::PrefabRef footsteps;
+    engine::PrefabRef ladder;
+    engine::PrefabRef emptyNotDiggable;
+    engine::Ref<engine::GameObject> levelEndWindow;
+    engine::Ref<engine::GameObject> timeIsUp;
+    engine::Ref<engine::GameObject> pauseWindow;
+    engine::Ref<engine::GameObject> helpWindow;
+    /// The level's remaining time in seconds; the scene gives the start value.
+    float czasPlanszaSek = 180.0f;
+    /// The number of this mine.
+    int32_t nrPoziomu = 1;
+    /// The carriage ticket is paid: the countdown no longer lowers the time.
+    bool isNextMineReady = false;
+
+    // ---- walk-and-dig state ----
+    engine::Vector2 travelDestination;
+    bool canMoveOn = true;
+    bool isDigged = false;
+    float digTime = 0.0f;
+    bool isLadderAfrerNeeded = false;
+    bool isLadderNowNeeded = false;
+    bool isLadderBeforeLadderNeeded = false;
+    bool isLadderUpEmptyNeeded = false;
+    bool isBlockingLeftRightNeeded = false;
+
+    // ---- message texts, chosen at start by the device language ----
+    std::string notEnoughEnergyTranslate;
+    std::string cantDigHereTranslate;
+    std::string notEnoughLaddersTranslate;
+    std::string backpackIsFullTranslate;
+    std::string goldTranslate;
+    std::string diamondTranslate;
+
+    void Awake() override;
+    void Start() override;
+    /// The walk-and-dig tick.
+    void FixedUpdate() override;
+    /// The app going to the background pauses the level.
+    void OnApplicationPause(bool paused) override;
+    /// The phone's back key opens the pause window, or closes it when open.
+    void OnBackButton() override;
+
+    void ShowPauseWindow();
+    void HidePauseWindow();
+    void RestartLevel();
+    void ReturnToMainScreen();
+    void GotoMainScreen();
+    void CloseHelpWindow();
+    void EnterBank() { isBankClicked_ = true; }
+    void LeaveBank() { isBankClicked_ = false; }
+    void EnterShop() { isShopClicked_ = true; }
+    void LeaveShop() { isShopClicked_ = false; }
+    void EnterWoz() { isWozClicked_ = true; }
+    void LeaveWoz() { isWozClicked_ = false; }
+    bool isBankClicked() const { return isBankClicked_; }
+    bool isShopClicked() const { return isShopClicked_; }
+    bool isWozClicked() const { return isWozClicked_; }
+    /// A tap on the play area: a fresh grid, a route to the tapped cell and its footprints.
+    void PlayerClick();
+
+    Player* player() const { return player_.get(); }
+    const std::string& lang() const { return lang_; }
+
+    static void DeclareFields(engine::FieldTable<GameplayManager>& t);
+
+private:
+    void SetSlider();
+    engine::Coroutine TimeSliderCo();
+    void TimeIsUp();
+    int32_t roundToInt(float value) const;
+    engine::Vector2 CalculateWorldPointOfMouseClick() const;
+    engine::Vector2 SnapToGrid(engine::Vector2 rawPosition) const;
+    engine::Coroutine DigDig(engine::Ref<engine::GameObject> digToGoObject);
+    void DrawFootsteps();
+    void ClearFootsteps();
+    void Refuse(const std::string& text);
+    void SetAnimatorFlag(const char* name, bool value);
+
+    engine::Ref<Player> player_;
+    engine::Ref<engine::Animator> playerAnimator;
+    engine::Ref<Pathfinding> path;
+    engine::Ref<Grid> grid;
+    engine::Ref<engine::Slider> timeSlider;
+    engine::Ref<engine::AudioSource> audioSource;
+    std::string lang_;
+    bool isBankClicked_ = false;
+    bool isShopClicked_ = false;
+    bool isWozClicked_ = false;
+};
+
+}  // namespace game

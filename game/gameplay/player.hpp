@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/content_library.hpp"
+#include "engine/core/field_table.hpp"
+#include "engine/core/layer_mask.hpp"
+#include "engine/core/vector.hpp"
+
+namespace game {
+
+/// The miner: keeps its sprite turned the way it walks, carries the fog remover along and says which
+/// blocks are within reach. It never moves itself; the walk-and-dig tick moves it.
+class Player : public engine::Behaviour {
+public:
+    enum class Facing { Idle = 0, Left = 1, Right = 2, Up = 3, Down = 4 };
+
+    /// The direction of the last movement, updated every frame.
+    Facing facing = Facing::Idle;
+
+    void Start() override;
+    void Update() override;
+    /// The blocks within reach: every collider on the dig layers within 0.6 of the miner, as their objects.
+    std::vector<engine::GameObject*> hittedBlocks() const;
+
+    engine::GameObject* fogRemover() const { return fowDestroyerInst.get(); }
+
+    static void DeclareFields(engine::FieldTable<Player>& t);
+
+private:
+    engine::LayerMask digMask;
+    engine::Vector2 previousPosition;
+    engine::PrefabRef fowDestroyer;
+    engine::Ref<engine::GameObject> fowDestroyerInst;
+};
+
+}  // namespace game
