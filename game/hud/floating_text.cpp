@@ -1,0 +1,44 @@
+#include "game/hud/floating_text.hpp"
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/text.hpp"
+
+namespace game {
+
+void FloatingText::DeclareFields(engine::FieldTable<FloatingText>& t) {
+    t.Field("anim", &FloatingText::anim);
+    t.ReadOnly<std::string>("displayText", [](const FloatingText& f) {
+        return f.displayText ? f.displayText->text : std::string();
+    });
+}
+
+void FloatingText::OnEnable() {
+    engine::Animator* animator = anim.get();
+    if (!animator) {
+        // A template without an animator has no lifetime: remove the pop-up at the end of this frame
+        // rather than leave it on the screen for good.
+        engine::Log::Error("pop-up '" + gameObject()->name + "' has no animator; it is removed at once");
+        gameObject()->scene().Destroy(gameObject(), 0.0f);
+        displayText = gameObject()->GetComponentInChildren<engine::Text>();
+        return;
+    }
+    const float length = animator->CurrentClipLength();
+    gameObject()->scene().Destroy(gameObject(), length);
+    displayText = animator->gameObject()->GetComponent<engine::Text>();
+}
+
+void FloatingText::SetText(const std::string& text, engine::Color color, int fontSize) {
+    engine::Text* label = displayText.get();
+    if (!label)
+        return;
+    label->SetText(text);
+    label->color = color;
+    label->SetFontSize(fontSize);
+}
+
+TB_REGISTER_COMPONENT(FloatingText);
+
+}  // namespace game

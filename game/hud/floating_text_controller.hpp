@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "engine/core/content_library.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/vector.hpp"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+/// The single entry point for pop-up texts: bound once per mine scene, then any part of the scene raises
+/// a short animated text over a scene object with one call. A static facade; never instantiated.
+class FloatingTextController {
+  public:
+    FloatingTextController() = delete;
+
+    /// Binds the scene's UI root (the active object named "Canvas") and the pop-up template at
+    /// "Prefabs/PopupTextParent". Replaces whatever an earlier scene bound.
+    static void Initialize();
+
+    /// Raises one pop-up showing `text` in `color` at `fontSize`, at the screen point onto which the
+    /// world position of `location` projects through the main camera. It then lives on by itself.
+    static void CreateFloatingText(const std::string& text, engine::GameObject* location, engine::Color color,
+                                   int fontSize);
+
+    /// The UI root bound by the last Initialize (empty once its scene is gone).
+    static engine::GameObject* canvasObject();
+    /// The pop-up template bound by the last Initialize.
+    static const engine::PrefabRef& floatingTextTemplate();
+
+  private:
+    static engine::Ref<engine::GameObject> canvas;
+    static engine::PrefabRef floatingText;
+};
+
+}  // namespace game
