@@ -211,7 +211,7 @@ TEST(Sprites, BlocksFillTheirCellAndJoinInAnyRotation) {
     // Blocks are turned by quarter turns and laid side by side: each must be opaque to the edge, and every
     // side must look like every other, or a turned block shows a seam. Dirt and gold blocks share one base.
     const std::vector<std::string> blocks{"dirt1",  "dirt2",  "dirt3",  "gold1", "gold2", "gold3",
-                                          "stone1", "stone2", "stone3", "floor", "fog"};
+                                          "stone1", "stone2", "stone3", "floor", "fog",   "cave_wall"};
     std::map<std::string, std::array<double, 4>> edgeOf;
     for (const std::string& name : blocks) {
         const Raster r = Rasterize(name, 64);
