@@ -1,0 +1,88 @@
+#include "engine/input/input.hpp"
+
+#include <utility>
+
+namespace engine {
+namespace {
+struct InputState {
+    std::vector<InputEvent> queue;
+    Vector2 mouse;
+    bool back = false;
+    bool held = false;
+    double uiTime = 0.0;
+    std::function<void(Vector2)> observer;
+};
+InputState& State() {
+    static InputState s;
+    return s;
+}
+}  // namespace
+
+Vector2 Input::mousePosition() {
+    return State().mouse;
+}
+
+void Input::InjectTap(Vector2 pixel) {
+    State().queue.push_back({InputEvent::Kind::Down, pixel});
+    State().queue.push_back({InputEvent::Kind::Up, pixel});
+}
+
+void Input::InjectPointerDown(Vector2 pixel) {
+    State().queue.push_back({InputEvent::Kind::Down, pixel});
+}
+void Input::InjectPointerMove(Vector2 pixel) {
+    State().queue.push_back({InputEvent::Kind::Move, pixel});
+}
+void Input::InjectPointerUp(Vector2 pixel) {
+    State().queue.push_back({InputEvent::Kind::Up, pixel});
+}
+void Input::InjectBackKey() {
+    State().queue.push_back({InputEvent::Kind::Back, {}});
+}
+
+void Input::SetTapObserver(std::function<void(Vector2)> observer) {
+    State().observer = std::move(observer);
+}
+
+bool Input::backKeyPressed() {
+    return State().back;
+}
+bool Input::pointerHeld() {
+    return State().held;
+}
+
+std::vector<InputEvent> Input::TakeEvents() {
+    std::vector<InputEvent> out;
+    out.swap(State().queue);
+    return out;
+}
+
+void Input::SetMousePosition(Vector2 pixel) {
+    State().mouse = pixel;
+}
+void Input::SetBackKeyPressed(bool pressed) {
+    State().back = pressed;
+}
+void Input::SetPointerHeld(bool held) {
+    State().held = held;
+}
+
+void Input::NotifyTap(Vector2 pixel) {
+    if (State().observer)
+        State().observer(pixel);
+}
+
+double Input::uiTime() {
+    return State().uiTime;
+}
+void Input::AdvanceUiTime(float seconds) {
+    State().uiTime += static_cast<double>(seconds);
+}
+
+void Input::Reset() {
+    auto observer = std::move(State().observer);
+    State() = InputState{};
+    State().observer = std::move(observer);
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/vector.hpp"
+
+namespace engine {
+
+/// One pointer or key event waiting for the next tap dispatch (step 5 of a frame).
+struct InputEvent {
+    enum class Kind { Down, Move, Up, Back };
+    Kind kind = Kind::Down;
+    /// Screen pixel, origin at the bottom-left corner.
+    Vector2 pixel;
+};
+
+/// The player's taps and the back key. Real touches, mouse clicks, the automation and tests all queue
+/// events here; the input module hands them out in order when the next frame dispatches taps.
+/// Positions are screen pixels with the origin at the bottom-left corner.
+class Input {
+  public:
+    /// The pixel position of the current or last tap (or pointer position while dragging).
+    static Vector2 mousePosition();
+    /// Queues a tap (press and release at one point), handled exactly like a finger's tap.
+    static void InjectTap(Vector2 pixel);
+    /// Queues a press; a press is what counts as a tap. Use Move and Up to drag (sliders).
+    static void InjectPointerDown(Vector2 pixel);
+    static void InjectPointerMove(Vector2 pixel);
+    static void InjectPointerUp(Vector2 pixel);
+    /// Queues a press of the phone's back key (Escape on desktop).
+    static void InjectBackKey();
+    /// Calls `observer` with the position of every tap as it is dispatched (the recorder uses this);
+    /// an empty function removes it.
+    static void SetTapObserver(std::function<void(Vector2)> observer);
+    /// True during the frame in which a back key press was dispatched.
+    static bool backKeyPressed();
+    /// True while a pointer is held down (between a dispatched press and its release).
+    static bool pointerHeld();
+
+    // ---- engine internals ----
+    /// Takes every queued event, oldest first.
+    static std::vector<InputEvent> TakeEvents();
+    static void SetMousePosition(Vector2 pixel);
+    static void SetBackKeyPressed(bool pressed);
+    static void SetPointerHeld(bool held);
+    static void NotifyTap(Vector2 pixel);
+    /// Seconds of unscaled frame time the input module has seen (press feedback runs on it, so that it
+    /// works while the game is paused).
+    static double uiTime();
+    static void AdvanceUiTime(float seconds);
+    /// Forgets queued events and state (a new engine run, tests).
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/input/input_module.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/input/back_key_binding.hpp"
+#include "engine/input/hit_test.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/tap_binding.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/toggle.hpp"
+
+namespace engine {
+
+InputModule::InputModule() = default;
+InputModule::~InputModule() = default;
+
+void InputModule::OnSceneUnloading(Engine&, Scene&) {
+    dragging_.reset();
+    Input::SetPointerHeld(false);
+}
+
+void InputModule::DispatchTaps(Engine& engine) {
+    Input::AdvanceUiTime(Time::unscaledDeltaTime());
+    Input::SetBackKeyPressed(false);
+    Scene* scene = engine.activeScene();
+    for (const InputEvent& e : Input::TakeEvents()) {
+        if (!scene)
+            break;
+        switch (e.kind) {
+            case InputEvent::Kind::Down:
+                Input::SetMousePosition(e.pixel);
+                Input::SetPointerHeld(true);
+                Input::NotifyTap(e.pixel);
+                Press(*scene, e.pixel);
+                break;
+            case InputEvent::Kind::Move:
+                Input::SetMousePosition(e.pixel);
+                if (Slider* s = dragging_.get(); s && s->interactable && s->gameObject()->activeInHierarchy())
+                    s->DragTo(e.pixel);
+                break;
+            case InputEvent::Kind::Up:
+                Input::SetMousePosition(e.pixel);
+                if (Slider* s = dragging_.get(); s && s->interactable && s->gameObject()->activeInHierarchy())
+                    s->DragTo(e.pixel);
+                dragging_.reset();
+                Input::SetPointerHeld(false);
+                break;
+            case InputEvent::Kind::Back:
+                Input::SetBackKeyPressed(true);
+                Back(*scene);
+                break;
+        }
+    }
+}
+
+void InputModule::Press(Scene& scene, Vector2 pixel) {
+    dragging_.reset();
+    UiHit hit = HitTestUi(scene, pixel);
+    if (hit.control) {
+        if (auto* b = dynamic_cast<Button*>(hit.control)) {
+            b->Click();
+        } else if (auto* s = dynamic_cast<Slider*>(hit.control)) {
+            dragging_ = Ref<Slider>(s);
+            s->DragTo(pixel);
+        } else if (auto* t = dynamic_cast<Toggle*>(hit.control)) {
+            t->PlayerToggle();
+        }
+        return;
+    }
+    if (hit.blocked)
+        return;
+    if (Collider2D* c = HitTestWorld(scene, pixel)) {
+        std::vector<Ref<Behaviour>> targets;
+        for (Behaviour* b : c->gameObject()->GetComponents<Behaviour>())
+            targets.emplace_back(b);
+        for (auto& r : targets)
+            if (Behaviour* b = r.get(); b && b->isActiveAndEnabled())
+                b->OnMouseDown();
+    }
+    std::vector<Ref<TapBinding>> bindings;
+    for (TapBinding* t : scene.FindObjectsOfType<TapBinding>())
+        bindings.emplace_back(t);
+    for (auto& r : bindings)
+        if (TapBinding* t = r.get(); t && t->gameObject()->activeInHierarchy())
+            t->onTap.Invoke();
+}
+
+void InputModule::Back(Scene& scene) {
+    std::vector<Ref<BackKeyBinding>> bindings;
+    for (BackKeyBinding* b : scene.FindObjectsOfType<BackKeyBinding>())
+        bindings.emplace_back(b);
+    for (auto& r : bindings)
+        if (BackKeyBinding* b = r.get(); b && b->gameObject()->activeInHierarchy())
+            b->onBack.Invoke();
+    scene.Broadcast([](Behaviour& b) { b.OnBackButton(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/render/camera.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/render/screen.hpp"
+
+namespace engine {
+namespace {
+// Cameras on active objects, in the order they became active.
+std::vector<Camera*>& ActiveCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+TB_REGISTER_COMPONENT(Camera);
+
+void Camera::DeclareFields(FieldTable<Camera>& t) {
+    t.Field("orthographicSize", &Camera::orthographicSize);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+}
+
+void Camera::OnBecameActive() {
+    auto& list = ActiveCameras();
+    if (std::find(list.begin(), list.end(), this) == list.end())
+        list.push_back(this);
+}
+
+void Camera::OnBecameInactive() {
+    auto& list = ActiveCameras();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Camera::OnRemoved() {
+    OnBecameInactive();
+}
+
+Camera* Camera::main() {
+    Engine* engine = Engine::Current();
+    Scene* scene = engine ? engine->activeScene() : nullptr;
+    if (!scene)
+        return nullptr;
+    Camera* first = nullptr;
+    for (Camera* c : ActiveCameras()) {
+        GameObject* go = c->gameObject();
+        if (!go || &go->scene() != scene || !go->activeInHierarchy() || go->isDestroyed())
+            continue;
+        if (go->CompareTag("MainCamera"))
+            return c;
+        if (!first)
+            first = c;
+    }
+    return first;
+}
+
+float Camera::UnitsPerPixel() const {
+    return 2.0f * orthographicSize / static_cast<float>(Screen::height());
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screenPixel) const {
+    Vector3 centre = transform().position();
+    float k = UnitsPerPixel();
+    float halfW = static_cast<float>(Screen::width()) * 0.5f;
+    float halfH = static_cast<float>(Screen::height()) * 0.5f;
+    return {centre.x + (screenPixel.x - halfW) * k, centre.y + (screenPixel.y - halfH) * k,
+            centre.z + screenPixel.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    Vector3 centre = transform().position();
+    float k = UnitsPerPixel();
+    float halfW = static_cast<float>(Screen::width()) * 0.5f;
+    float halfH = static_cast<float>(Screen::height()) * 0.5f;
+    return {halfW + (world.x - centre.x) / k, halfH + (world.y - centre.y) / k, world.z - centre.z};
+}
+
+}  // namespace engine

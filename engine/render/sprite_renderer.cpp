@@ -1,0 +1,62 @@
+#include "engine/render/sprite_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/render/sprite_name.hpp"
+
+namespace engine {
+namespace {
+uint64_t g_nextSerial = 1;
+std::vector<SpriteRenderer*>& AllRenderers() {
+    static std::vector<SpriteRenderer*> all;
+    return all;
+}
+}  // namespace
+
+TB_REGISTER_COMPONENT(SpriteRenderer);
+
+SpriteRenderer::SpriteRenderer() : serial_(g_nextSerial++) {
+    AllRenderers().push_back(this);
+}
+
+SpriteRenderer::~SpriteRenderer() {
+    auto& all = AllRenderers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void SpriteRenderer::DeclareFields(FieldTable<SpriteRenderer>& t) {
+    t.Property<SpriteName>(
+        "sprite", [](const SpriteRenderer& r) { return SpriteName{r.sprite}; },
+        [](SpriteRenderer& r, const SpriteName& n) { r.sprite = n.name; });
+    t.Field("color", &SpriteRenderer::color);
+    t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
+    t.Field("size", &SpriteRenderer::size);
+    t.Field("enabled", &SpriteRenderer::enabled);
+}
+
+Bounds SpriteRenderer::bounds() const {
+    Vector3 p = transform().position();
+    Vector3 s = transform().lossyScale();
+    return Bounds{{p.x, p.y}, {std::fabs(size.x * s.x), std::fabs(size.y * s.y)}};
+}
+
+std::vector<SpriteRenderer*> SpriteRenderer::DrawList(const Scene& scene) {
+    std::vector<SpriteRenderer*> out;
+    for (SpriteRenderer* r : AllRenderers()) {
+        GameObject* go = r->gameObject();
+        if (!r->enabled || r->sprite.empty() || !go || &go->scene() != &scene || !go->activeInHierarchy())
+            continue;
+        out.push_back(r);
+    }
+    std::sort(out.begin(), out.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        if (a->sortingOrder != b->sortingOrder)
+            return a->sortingOrder < b->sortingOrder;
+        return a->serial_ < b->serial_;
+    });
+    return out;
+}
+
+}  // namespace engine

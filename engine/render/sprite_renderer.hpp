@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/field_table.hpp"
+#include "engine/core/vector.hpp"
+
+namespace engine {
+
+/// Draws an SVG sprite (content/sprites/NAME.svg) centred on its object, `size` world units big before
+/// the object's scale, rotated with the object, mirrored when the x scale is negative. Sprites draw in
+/// order of `sortingOrder`, then in the order the renderers were created.
+class SpriteRenderer : public Component {
+  public:
+    SpriteRenderer();
+    ~SpriteRenderer() override;
+
+    /// Sprite name, content/sprites/NAME.svg; "" draws nothing.
+    std::string sprite;
+    /// Tint multiplied into the sprite, alpha included.
+    Color color = Color::White();
+    /// Higher values draw on top.
+    int sortingOrder = 0;
+    /// Drawn size in world units before the object's scale.
+    Vector2 size{1.0f, 1.0f};
+    /// A disabled renderer draws nothing.
+    bool enabled = true;
+
+    /// Shows another sprite; an unknown name draws nothing (and logs once).
+    void SetSprite(const std::string& name) { sprite = name; }
+    /// The world-space box the sprite covers (rotation ignored).
+    Bounds bounds() const;
+    /// Creation order, for stable draw order among equal sorting orders.
+    uint64_t serial() const { return serial_; }
+
+    /// Every renderer that may draw in `scene` now (active object, enabled, a sprite set), in draw order.
+    static std::vector<SpriteRenderer*> DrawList(const class Scene& scene);
+
+    static void DeclareFields(FieldTable<SpriteRenderer>& t);
+
+  private:
+    uint64_t serial_;
+};
+
+}  // namespace engine

@@ -1,0 +1,269 @@
+#include "engine/render/window.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/sprite_cache.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/font_library.hpp"
+#include "engine/ui/ui_draw_context.hpp"
+#include "engine/ui/ui_renderer.hpp"
+
+namespace engine {
+namespace {
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
+    std::unique_ptr<Window> w(new Window());
+    w->headless_ = o.headless;
+    if (o.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // Touches arrive as finger events; SDL's mouse copies of them would be a second tap.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= o.headless ? static_cast<Uint32>(SDL_WINDOW_HIDDEN) : static_cast<Uint32>(SDL_WINDOW_SHOWN);
+    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                  o.height, flags);
+    if (!w->window_) {
+        std::string err = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot open the window: " + err);
+    }
+    Uint32 rflags = static_cast<Uint32>(SDL_RENDERER_SOFTWARE);
+    if (!o.headless) {
+        rflags = static_cast<Uint32>(SDL_RENDERER_ACCELERATED);
+        if (o.vsync)
+            rflags |= static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
+    }
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+    if (!w->renderer_ && !o.headless)
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) {
+        std::string err = SDL_GetError();
+        SDL_DestroyWindow(w->window_);
+        w->window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot create the renderer: " + err);
+    }
+    UiDrawContext::NextGeneration();
+    w->sprites_ = std::make_unique<SpriteCache>(w->renderer_);
+    w->fonts_ = std::make_unique<FontLibrary>();  // throws with the font paths tried
+    w->UpdateSize();
+    return w;
+}
+
+Window::~Window() {
+    sprites_.reset();
+    fonts_.reset();
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    UiDrawContext::NextGeneration();
+    Screen::ResetSize();
+    if (window_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::UpdateSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+        SDL_GetWindowSize(window_, &w, &h);
+    width_ = std::max(1, w);
+    height_ = std::max(1, h);
+    Screen::SetSize(width_, height_);
+}
+
+Window::PixelPoint Window::FromWindowPoint(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float kx = ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f;
+    float ky = wh > 0 ? static_cast<float>(height_) / static_cast<float>(wh) : 1.0f;
+    // SDL counts from the top-left; the game's screen points from the bottom-left.
+    return {static_cast<float>(x) * kx, static_cast<float>(height_) - static_cast<float>(y) * ky};
+}
+
+void Window::PollEvents(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                quitRequested_ = true;
+                engine.FlushStore();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (!inBackground_) {
+                    inBackground_ = true;
+                    engine.FlushStore();
+                    if (Scene* s = engine.activeScene())
+                        s->Broadcast([](Behaviour& b) { b.OnApplicationPause(true); });
+                }
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (inBackground_) {
+                    inBackground_ = false;
+                    if (Scene* s = engine.activeScene())
+                        s->Broadcast([](Behaviour& b) { b.OnApplicationPause(false); });
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                // Focus changes on the desktop are not the app going to the background.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    UpdateSize();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    PixelPoint p = FromWindowPoint(e.button.x, e.button.y);
+                    mouseHeld_ = true;
+                    Input::InjectPointerDown({p.x, p.y});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseHeld_) {
+                    PixelPoint p = FromWindowPoint(e.motion.x, e.motion.y);
+                    Input::InjectPointerMove({p.x, p.y});
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseHeld_) {
+                    PixelPoint p = FromWindowPoint(e.button.x, e.button.y);
+                    mouseHeld_ = false;
+                    Input::InjectPointerUp({p.x, p.y});
+                }
+                break;
+            case SDL_FINGERDOWN:
+                if (e.tfinger.touchId != SDL_MOUSE_TOUCHID && finger_ < 0) {
+                    finger_ = static_cast<int64_t>(e.tfinger.fingerId);
+                    Input::InjectPointerDown({e.tfinger.x * static_cast<float>(width_),
+                                              (1.0f - e.tfinger.y) * static_cast<float>(height_)});
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (e.tfinger.touchId != SDL_MOUSE_TOUCHID &&
+                    finger_ == static_cast<int64_t>(e.tfinger.fingerId))
+                    Input::InjectPointerMove({e.tfinger.x * static_cast<float>(width_),
+                                              (1.0f - e.tfinger.y) * static_cast<float>(height_)});
+                break;
+            case SDL_FINGERUP:
+                if (e.tfinger.touchId != SDL_MOUSE_TOUCHID &&
+                    finger_ == static_cast<int64_t>(e.tfinger.fingerId)) {
+                    finger_ = -1;
+                    Input::InjectPointerUp({e.tfinger.x * static_cast<float>(width_),
+                                            (1.0f - e.tfinger.y) * static_cast<float>(height_)});
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
+                    Input::InjectBackKey();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Window::DrawWorld(const Scene& scene) {
+    Camera* cam = Camera::main();
+    if (!cam)
+        return;
+    float ppu = static_cast<float>(height_) / (2.0f * cam->orthographicSize);
+    Vector3 cpos = cam->transform().position();
+    float halfW = static_cast<float>(width_) * 0.5f, halfH = static_cast<float>(height_) * 0.5f;
+    for (SpriteRenderer* r : SpriteRenderer::DrawList(scene)) {
+        const Transform& t = r->transform();
+        Vector3 p = t.position();
+        Vector3 s = t.lossyScale();
+        float wPx = std::fabs(r->size.x * s.x) * ppu;
+        float hPx = std::fabs(r->size.y * s.y) * ppu;
+        if (wPx < 0.5f || hPx < 0.5f)
+            continue;
+        float cx = halfW + (p.x - cpos.x) * ppu;
+        float cy = halfH - (p.y - cpos.y) * ppu;  // renderer y grows downwards
+        // Skip sprites wholly off the screen (the bounding circle is enough).
+        float reach = 0.5f * std::sqrt(wPx * wPx + hPx * hPx);
+        if (cx + reach < 0 || cx - reach > static_cast<float>(width_) || cy + reach < 0 ||
+            cy - reach > static_cast<float>(height_))
+            continue;
+        SDL_Texture* tex =
+            sprites_->Get(r->sprite, static_cast<int>(std::ceil(wPx)), static_cast<int>(std::ceil(hPx)));
+        if (!tex)
+            continue;
+        SDL_SetTextureColorMod(tex, Byte(r->color.r), Byte(r->color.g), Byte(r->color.b));
+        SDL_SetTextureAlphaMod(tex, Byte(r->color.a));
+        SDL_FRect dst{cx - wPx * 0.5f, cy - hPx * 0.5f, wPx, hPx};
+        int flip = (s.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.y < 0 ? SDL_FLIP_VERTICAL : 0);
+        float angle = -t.rotation();  // the game turns counter-clockwise, SDL clockwise
+        if (angle == 0.0f && flip == 0)
+            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, static_cast<double>(angle), nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void Window::DrawFrame(const Scene* scene) {
+    Camera* cam = scene ? Camera::main() : nullptr;
+    Color bg = cam ? cam->backgroundColor : Color::Black();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderClear(renderer_);
+    if (!scene)
+        return;
+    DrawWorld(*scene);
+    UiDrawContext ctx;
+    ctx.renderer = renderer_;
+    ctx.sprites = sprites_.get();
+    ctx.fonts = fonts_.get();
+    ctx.scale = std::min(static_cast<float>(width_) / 1280.0f, static_cast<float>(height_) / 720.0f);
+    ctx.screenHeight = height_;
+    ctx.generation = UiDrawContext::CurrentGeneration();
+    UiRenderer::Draw(*scene, ctx);
+}
+
+void Window::Render(Engine& engine) {
+    DrawFrame(engine.activeScene());
+    SDL_RenderPresent(renderer_);
+    ++framesPresented_;
+}
+
+bool Window::SaveScreenshot(const std::string& path) {
+    Engine* engine = Engine::Current();
+    DrawFrame(engine ? engine->activeScene() : nullptr);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) {
+        Log::Error(std::string("screenshot: ") + SDL_GetError());
+        return false;
+    }
+    bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    if (ok)
+        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok)
+        Log::Error("cannot save the screenshot " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

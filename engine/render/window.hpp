@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine_module.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class SpriteCache;
+class FontLibrary;
+class Scene;
+
+/// How the game's window opens.
+struct WindowOptions {
+    int width = 1280, height = 720;
+    /// No visible window: SDL's offscreen video driver with the software renderer (same drawing code).
+    bool headless = false;
+    std::string title = "Tarrowby";
+    /// Wait for the display's refresh when presenting (ignored when headless).
+    bool vsync = true;
+};
+
+/// The game's window and renderer, joined to the frame as an engine module. It reads the platform's
+/// events in step 1 (quit, touches and mouse as taps for Input, size changes, the app going to and
+/// coming back from the background, the back key) and in step 7 draws the world through the main camera,
+/// then the UI, then presents. Sizes are render output pixels (high-DPI aware).
+class Window : public EngineModule {
+  public:
+    /// Opens the window (landscape, resizable, high-DPI aware); throws std::runtime_error with SDL's
+    /// message, or naming the missing font, on failure.
+    static std::unique_ptr<Window> Create(const WindowOptions& o);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Render output size in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool headless() const { return headless_; }
+    /// Writes the whole window as a PNG of the current frame (drawn again from the scene as it stands);
+    /// false, with a logged reason, when it cannot.
+    bool SaveScreenshot(const std::string& path);
+    /// The player closed the window (or the system asked the app to quit).
+    bool quitRequested() const { return quitRequested_; }
+    /// Frames presented so far.
+    uint64_t framesPresented() const { return framesPresented_; }
+
+    /// Draws the scene (world, then UI) into the back buffer without presenting.
+    void DrawFrame(const Scene* scene);
+    SpriteCache& sprites() { return *sprites_; }
+    FontLibrary& fonts() { return *fonts_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    void PollEvents(Engine& engine) override;
+    void Render(Engine& engine) override;
+
+  private:
+    Window() = default;
+    void UpdateSize();
+    void DrawWorld(const Scene& scene);
+    struct PixelPoint {
+        float x, y;
+    };
+    PixelPoint FromWindowPoint(int x, int y) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SpriteCache> sprites_;
+    std::unique_ptr<FontLibrary> fonts_;
+    int width_ = 0;
+    int height_ = 0;
+    bool headless_ = false;
+    bool quitRequested_ = false;
+    bool inBackground_ = false;
+    bool mouseHeld_ = false;
+    int64_t finger_ = -1;
+    uint64_t framesPresented_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/ui/canvas.hpp"
+
+#include <algorithm>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/render/screen.hpp"
+
+namespace engine {
+
+TB_REGISTER_COMPONENT(Canvas);
+
+void Canvas::DeclareFields(FieldTable<Canvas>& t) {
+    t.ReadOnly<float>("scaleFactor", [](const Canvas&) { return Canvas::ScaleFactor(); });
+}
+
+float Canvas::ScaleFactor() {
+    float sx = static_cast<float>(Screen::width()) / kReferenceWidth;
+    float sy = static_cast<float>(Screen::height()) / kReferenceHeight;
+    return std::max(1e-3f, std::min(sx, sy));
+}
+
+Vector2 Canvas::ReferenceSize() {
+    float s = ScaleFactor();
+    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+}
+
+Canvas* Canvas::Of(const GameObject& go) {
+    for (const GameObject* g = &go; g; g = g->transform().parent())
+        if (Canvas* c = g->GetComponent<Canvas>())
+            return c;
+    return nullptr;
+}
+
+std::vector<Canvas*> Canvas::AllIn(const Scene& scene) {
+    std::vector<Canvas*> out = scene.FindObjectsOfType<Canvas>();
+    // Only outermost canvases: a nested one is drawn as part of its parent's tree.
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](Canvas* c) {
+                                 GameObject* p = c->gameObject()->transform().parent();
+                                 return p && Canvas::Of(*p);
+                             }),
+              out.end());
+    return out;
+}
+
+void Canvas::SyncTransform() {
+    Transform& t = transform();
+    if (t.parent())
+        return;  // a nested canvas follows its parent
+    float s = ScaleFactor();
+    Vector3 scale{s, s, 1.0f};
+    if (!(t.localScale() == scale))
+        t.SetLocalScale(scale);
+    if (!(t.localPosition() == Vector3{}))
+        t.SetLocalPosition({});
+    if (t.localRotation() != 0.0f)
+        t.SetLocalRotation(0.0f);
+}
+
+}  // namespace engine

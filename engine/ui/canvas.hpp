@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/field_table.hpp"
+#include "engine/core/vector.hpp"
+
+namespace engine {
+
+class Scene;
+
+/// The root of a scene's user interface (by convention the object named "Canvas"). Its descendants are
+/// laid out in reference pixels of a 1280x720 landscape screen and drawn after the world, in hierarchy
+/// order (later siblings on top).
+///
+/// Scaling: the reference size is scaled by min(screenWidth / 1280, screenHeight / 720), so the whole
+/// 1280x720 layout always fits; on a wider screen the canvas is wider than 1280 reference pixels and
+/// anchors spread the layout over it. The canvas keeps its own transform at the origin with that scale,
+/// so a UI object's world position is its screen pixel (origin bottom-left) and its local position under
+/// the canvas is in reference pixels.
+class Canvas : public Component {
+  public:
+    static constexpr float kReferenceWidth = 1280.0f;
+    static constexpr float kReferenceHeight = 720.0f;
+
+    /// Screen pixels per reference pixel at the current screen size.
+    static float ScaleFactor();
+    /// The canvas size in reference pixels at the current screen size (at least 1280x720 on one axis).
+    static Vector2 ReferenceSize();
+    /// The canvas an object belongs to (itself or its nearest ancestor with a Canvas), or nullptr.
+    static Canvas* Of(const GameObject& go);
+    /// The active canvases of a scene, in draw order (creation order).
+    static std::vector<Canvas*> AllIn(const Scene& scene);
+    /// Puts the canvas' transform at the origin with the current scale (done before layout and drawing).
+    void SyncTransform();
+
+    static void DeclareFields(FieldTable<Canvas>& t);
+    void OnBecameActive() override { SyncTransform(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/ui/font_library.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/engine.hpp"
+
+namespace engine {
+namespace {
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+bool Readable(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw)
+        return false;
+    SDL_RWclose(rw);
+    return true;
+}
+}  // namespace
+
+std::string FontLibrary::FindFontFile() {
+    if (Engine* e = Engine::Current()) {
+        std::string own = e->content().root() + "/fonts/DejaVuSans.ttf";
+        if (Readable(own))
+            return own;
+    }
+    if (Readable(kSystemFont))
+        return kSystemFont;
+    return "";
+}
+
+FontLibrary::FontLibrary(const std::string& path) : path_(path.empty() ? FindFontFile() : path) {
+    if (path_.empty())
+        throw std::runtime_error(std::string("no font: neither content/fonts/DejaVuSans.ttf nor ") +
+                                 kSystemFont + " exists (install the fonts-dejavu-core package)");
+    size_t size = 0;
+    void* data = SDL_LoadFile(path_.c_str(), &size);
+    if (!data)
+        throw std::runtime_error("cannot read the font " + path_ + ": " + SDL_GetError());
+    bytes_.assign(static_cast<const char*>(data), size);
+    SDL_free(data);
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [px, f] : sizes_)
+        TTF_CloseFont(f);
+}
+
+TTF_Font* FontLibrary::Get(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    auto it = sizes_.find(pixelSize);
+    if (it != sizes_.end())
+        return it->second;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    sizes_[pixelSize] = f;
+    return f;
+}
+
+}  // namespace engine

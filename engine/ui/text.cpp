@@ -1,0 +1,124 @@
+#include "engine/ui/text.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/ui/font_library.hpp"
+#include "engine/ui/ui_draw_context.hpp"
+#include "engine/ui/ui_layout.hpp"
+
+namespace engine {
+namespace {
+uint64_t g_glyphRenders = 0;
+constexpr const char* kAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                        "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                        "LowerLeft",  "LowerCenter",  "LowerRight"};
+}  // namespace
+
+void FieldCodec<TextAnchor, void>::Load(const Json& j, TextAnchor& v, LoadContext& ctx) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        for (int i = 0; i < 9; ++i)
+            if (s == kAnchorNames[i]) {
+                v = static_cast<TextAnchor>(i);
+                return;
+            }
+        ctx.Fail("unknown alignment '" + s + "' (expected UpperLeft, UpperCenter, ... LowerRight)");
+    }
+    int32_t n = 0;
+    FieldCodec<int32_t>::Load(j, n, ctx);
+    if (n < 0 || n > 8)
+        ctx.Fail("alignment must be 0 to 8");
+    v = static_cast<TextAnchor>(n);
+}
+
+Json FieldCodec<TextAnchor, void>::Dump(TextAnchor v) {
+    return kAnchorNames[static_cast<int>(v)];
+}
+
+TB_REGISTER_COMPONENT(Text);
+
+Text::Text() {
+    raycastTarget = false;
+}
+
+Text::~Text() {
+    Release();
+}
+
+void Text::Release() {
+    if (texture_ && generation_ == UiDrawContext::CurrentGeneration())
+        SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+}
+
+uint64_t Text::glyphRenders() {
+    return g_glyphRenders;
+}
+
+void Text::DeclareFields(FieldTable<Text>& t) {
+    t.Field("text", &Text::text);
+    t.Field("fontSize", &Text::fontSize);
+    t.Field("color", &Text::color);
+    t.Field("alignment", &Text::alignment);
+    t.Field("wrap", &Text::wrap);
+    t.Field("raycastTarget", &Text::raycastTarget);
+    t.Field("enabled", &Text::enabled);
+}
+
+void Text::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
+    if (text.empty() || !ctx.fonts)
+        return;
+    int px = static_cast<int>(std::lround(static_cast<float>(fontSize) * placement.scale.y * ctx.scale));
+    if (px < 1)
+        return;
+    Rect r = UiLayout::ToScreen(placement.rect);
+    int wrapW = wrap ? std::max(1, static_cast<int>(r.width)) : 0;
+    int col = static_cast<int>(alignment) % 3;
+    int row = static_cast<int>(alignment) / 3;
+    if (!texture_ || generation_ != ctx.generation || cachedText_ != text || cachedPx_ != px ||
+        cachedWrap_ != wrapW || cachedAlign_ != col) {
+        Release();
+        TTF_Font* font = ctx.fonts->Get(px);
+        if (!font)
+            return;
+        TTF_SetFontWrappedAlign(font, col == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                 : TTF_WRAPPED_ALIGN_RIGHT);
+        ++g_glyphRenders;
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(wrapW));
+        cachedText_ = text;
+        cachedPx_ = px;
+        cachedWrap_ = wrapW;
+        cachedAlign_ = col;
+        generation_ = ctx.generation;
+        if (!s)
+            return;
+        texture_ = SDL_CreateTextureFromSurface(ctx.renderer, s);
+        texW_ = s->w;
+        texH_ = s->h;
+        SDL_FreeSurface(s);
+        if (!texture_)
+            return;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    }
+    if (!texture_)
+        return;
+    Color c = EffectiveColor();
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    SDL_SetTextureColorMod(texture_, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(texture_, byte(c.a));
+    // Place the block in the rectangle (bottom-left coordinates), then flip to the renderer's top-left.
+    float w = static_cast<float>(texW_), h = static_cast<float>(texH_);
+    float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+    float yBottom = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+    SDL_FRect dst{std::round(x), std::round(static_cast<float>(ctx.screenHeight) - (yBottom + h)), w, h};
+    SDL_RenderCopyF(ctx.renderer, texture_, nullptr, &dst);
+}
+
+}  // namespace engine

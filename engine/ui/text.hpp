@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/field_table.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/text_anchor.hpp"
+
+struct SDL_Texture;
+
+namespace engine {
+
+/// A text label in DejaVu Sans (UTF-8, Polish letters included). "\n" breaks lines; with `wrap` long
+/// lines also break at the rectangle's width. The rendered text is kept as a texture until the text,
+/// the pixel size, the wrap width or the alignment changes; a colour change only re-tints it, so a label
+/// that is rewritten with the same text every frame costs no glyph rendering.
+class Text : public Graphic {
+  public:
+    Text();
+    ~Text() override;
+
+    std::string text;
+    /// Height of the font in reference pixels.
+    int fontSize = 24;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    /// Break lines at the rectangle's width.
+    bool wrap = false;
+
+    void SetText(const std::string& t) { text = t; }
+    void SetFontSize(int size) { fontSize = size; }
+    void SetColor(Color c) { color = c; }
+
+    /// How many times glyphs were rendered (texture rebuilt) by all texts since the start.
+    static uint64_t glyphRenders();
+    /// Size of the last rendered text in screen pixels (0 before the first draw).
+    int renderedWidth() const { return texW_; }
+    int renderedHeight() const { return texH_; }
+
+    void Draw(UiDrawContext& ctx, const UiPlacement& placement) override;
+    static void DeclareFields(FieldTable<Text>& t);
+
+  private:
+    void Release();
+
+    SDL_Texture* texture_ = nullptr;
+    uint64_t generation_ = 0;
+    std::string cachedText_;
+    int cachedPx_ = 0;
+    int cachedWrap_ = -1;
+    int cachedAlign_ = -1;
+    int texW_ = 0;
+    int texH_ = 0;
+};
+
+}  // namespace engine
