@@ -1,0 +1,21 @@
+#include "engine/ui/demo_controller.hpp"
+
+#include <string>
+
+namespace engine {
+
+TB_REGISTER_COMPONENT(DemoController);
+
+void DemoController::DeclareFields(FieldTable<DemoController>& t) {
+    t.Field("clicks", &DemoController::clicks);
+    t.Field("label", &DemoController::label);
+    t.Operation("CountClick", &DemoController::CountClick);
+    t.Operation("Reset", &DemoController::Reset);
+}
+
+void DemoController::Update() {
+    if (Text* l = label.get())
+        l->SetText("Kliknięcia: " + std::to_string(clicks));
+}
+
+}  // namespace engine

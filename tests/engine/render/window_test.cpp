@@ -1,0 +1,72 @@
+// The headless window: the demo scene drawn to a PNG of the window's size with the expected colours.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/engine.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_module.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/window.hpp"
+#include "engine/ui/demo_controller.hpp"
+#include "tests/support/temp_content.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(SDL_Surface* s, int x, int yFromBottom) {
+    int y = s->h - 1 - yFromBottom;
+    Uint32 v = 0;
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    std::memcpy(&v, p, s->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+bool Near(Rgb a, Rgb b, int tol = 6) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+}  // namespace
+
+TEST(Window, DemoSceneScreenshotIsTheWholeWindowWithItsColours) {
+    testsupport::TempDir out;
+    Engine::Options o;
+    o.contentDir = TARROWBY_BUILD_CONTENT_DIR;
+    o.seed = 1;
+    Engine engine(o);
+    auto window = Window::Create({.headless = true});
+    InputModule input;
+    engine.AddModule(window.get());
+    engine.AddModule(&input);
+    ASSERT_TRUE(engine.LoadSceneNow("engine_demo"));
+    EXPECT_EQ(Screen::width(), 1280);
+    EXPECT_EQ(Screen::height(), 720);
+    engine.Frame(0.02f);
+    EXPECT_EQ(window->framesPresented(), 1u);
+
+    std::string path = out.path() + "/demo.png";
+    ASSERT_TRUE(window->SaveScreenshot(path));
+    if (const char* keep = std::getenv("TARROWBY_KEEP_SCREENSHOT"))
+        std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(shot->w, 1280);
+    EXPECT_EQ(shot->h, 720);
+    // Sky (the camera's background) in the free top-left area, the panel's plain colour in its free
+    // middle, and sprites drawn over the sky where the blocks stand.
+    EXPECT_TRUE(Near(PixelAt(shot, 20, 500), {0x5a, 0x86, 0xb0}));
+    EXPECT_TRUE(Near(PixelAt(shot, 1240 - 20, 105), {0x3b, 0x24, 0x14}));
+    Rgb block = PixelAt(shot, 640 + static_cast<int>(-4.0f * 72.0f), 360 + static_cast<int>(-2.5f * 72.0f));
+    EXPECT_FALSE(Near(block, {0x5a, 0x86, 0xb0}, 20));
+    SDL_FreeSurface(shot);
+}
