@@ -1,40 +1,285 @@
 #include "app/app.hpp"
 
+#include <SDL.h>
+
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "app/command_line.hpp"
+#include "app/script.hpp"
+#include "app/session_recorder.hpp"
+#include "app/state_dump.hpp"
+#include "engine/audio/audio_module.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/hit_test.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_module.hpp"
+#include "engine/platform/device_language.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/window.hpp"
+#include "engine/storage/store.hpp"
 
 namespace app {
+namespace {
+
+constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+constexpr float kLongestRealFrame = 0.1f;  // a stall (window drag, debugger) never becomes a huge step
+
+std::string FirstScene(engine::Engine& e, const CommandLine& cl) {
+    if (cl.scene)
+        return *cl.scene;
+    for (const char* name : {"00_start", "01_mine1"})
+        if (e.content().SceneExists(name))
+            return name;
+    return "engine_demo";
+}
+
+std::string Number(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+/// One run of the game: the engine with its modules, and the frame loop that a script or the clock drives.
+class Session {
+  public:
+    Session(const CommandLine& cl, float frameTime, bool fixedTime)
+        : cl_(cl), frameTime_(frameTime), fixed_(fixedTime) {}
+
+    ~Session() {
+        engine::Input::SetTapObserver({});
+        // The scene goes first, while the mixer and the window its components use are still there.
+        if (engine_) {
+            for (engine::EngineModule* m : {static_cast<engine::EngineModule*>(audio_.get()),
+                                            static_cast<engine::EngineModule*>(input_.get()),
+                                            static_cast<engine::EngineModule*>(window_.get())})
+                if (m)
+                    engine_->RemoveModule(m);
+        }
+        engine_.reset();
+        audio_.reset();
+        input_.reset();
+        window_.reset();
+    }
+
+    /// Builds everything and loads the first scene; the exit code on failure.
+    std::optional<int> Start() {
+        engine::Input::Reset();
+        engine::Engine::Options o;
+        if (cl_.contentDir)
+            o.contentDir = *cl_.contentDir;
+        o.dataDir = cl_.dataDir ? *cl_.dataDir : engine::Store::DefaultDataDir();
+        o.seed = cl_.seed;
+        // A recorded session must replay with the same random numbers: fix the seed and write it down.
+        if (cl_.record && !o.seed)
+            o.seed = engine::Random::DeviceSeed();
+        seed_ = o.seed;
+        try {
+            engine_ = std::make_unique<engine::Engine>(o);
+            engine::WindowOptions wo;
+            wo.headless = cl_.headless;
+            window_ = engine::Window::Create(wo);
+        } catch (const std::exception& e) {
+            engine::Log::Error(e.what());
+            return 1;
+        }
+        input_ = std::make_unique<engine::InputModule>();
+        audio_ = std::make_unique<engine::AudioModule>(engine::AudioModule::Options{cl_.headless});
+        engine_->AddModule(window_.get());
+        engine_->AddModule(input_.get());
+        engine_->AddModule(audio_.get());
+
+        scene_ = FirstScene(*engine_, cl_);
+        if (!engine_->LoadSceneNow(scene_))
+            return 1;  // the loader has said why
+
+        if (cl_.record) {
+            std::string replay = "--headless --scene " + scene_ + " --seed " + std::to_string(*seed_) +
+                                 " --frame-time " + Number(frameTime_);
+            recorder_ = std::make_unique<SessionRecorder>(*cl_.record, replay, frameTime_);
+            engine::Input::SetTapObserver(
+                [this](engine::Vector2 pixel) { recorder_->OnTap(pixel, engine::Time::frameCount()); });
+        }
+        lastTicks_ = SDL_GetTicks64();
+        startTicks_ = lastTicks_;
+        return std::nullopt;
+    }
+
+    /// Runs one frame; false once the run should end (window closed, first frame with
+    /// --exit-after-first-frame).
+    bool Frame() {
+        float dt = frameTime_;
+        uint64_t now = SDL_GetTicks64();
+        if (!fixed_) {
+            dt = framesRun_ == 0
+                     ? kDefaultFrameTime
+                     : std::min(static_cast<float>(now - lastTicks_) / 1000.0f, kLongestRealFrame);
+            if (dt <= 0.0f)
+                dt = 0.001f;
+        }
+        lastTicks_ = now;
+        engine_->Frame(dt);
+        ++framesRun_;
+        if (fixed_ && !cl_.headless)
+            Pace();
+        if (cl_.exitAfterFirstFrame)
+            return false;
+        return !window_->quitRequested();
+    }
+
+    /// Runs `n` frames; false when the run ended on the way.
+    bool Frames(int64_t n) {
+        for (int64_t i = 0; i < n; ++i)
+            if (!Frame())
+                return false;
+        return true;
+    }
+
+    /// Runs every command of the script; the exit code.
+    int RunScript(const Script& script) {
+        try {
+            for (const Script::Command& c : script.commands())
+                if (!RunCommand(script, c))
+                    return 0;
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "tarrowby: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+
+    /// Frames until the window closes.
+    int RunInteractive() {
+        while (Frame()) {
+        }
+        return 0;
+    }
+
+    /// Writes the recording, if any; false when it cannot be written.
+    bool FinishRecording() {
+        if (!recorder_)
+            return true;
+        std::string error;
+        if (recorder_->Finish(framesRun_, error))
+            return true;
+        engine::Log::Error(error);
+        return false;
+    }
+
+  private:
+    /// Keeps a windowed fixed-step run at the pace of the clock, so a person sees it at its real speed.
+    void Pace() {
+        double due = static_cast<double>(startTicks_) + static_cast<double>(framesRun_) * frameTime_ * 1000.0;
+        double now = static_cast<double>(SDL_GetTicks64());
+        if (due > now)
+            SDL_Delay(static_cast<Uint32>(due - now));
+    }
+
+    void Tap(engine::Vector2 pixel) { engine::Input::InjectTap(pixel); }
+
+    /// Runs one command; false when the run ends here.
+    bool RunCommand(const Script& script, const Script::Command& c) {
+        switch (c.op) {
+            case Script::Op::kWait:
+                return Frames(std::llround(c.number / frameTime_));
+            case Script::Op::kFrames:
+                return Frames(static_cast<int64_t>(c.number));
+            case Script::Op::kTapCell: {
+                engine::Camera* cam = engine::Camera::main();
+                if (!cam)
+                    throw script.Error(c, "tap-cell: the scene has no camera");
+                engine::Vector3 p = cam->WorldToScreenPoint({c.x, c.y, 0.0f});
+                Tap(p.xy());
+                return Frame();
+            }
+            case Script::Op::kTap:
+                Tap({c.x, c.y});
+                return Frame();
+            case Script::Op::kPress: {
+                std::optional<engine::Vector2> centre;
+                for (engine::GameObject* go : engine_->activeScene()->AllObjects())
+                    if (go->name == c.text && (centre = engine::ScreenCentreOf(*go)))
+                        break;
+                if (!centre)
+                    throw script.Error(c, "press: no visible object named '" + c.text + "'");
+                Tap(*centre);
+                return Frame();
+            }
+            case Script::Op::kDump: {
+                std::string line = StateDump(*engine_).dump();
+                std::fprintf(stdout, "%s\n", line.c_str());
+                std::fflush(stdout);
+                return true;
+            }
+            case Script::Op::kScreenshot:
+                if (!window_->SaveScreenshot(c.text))
+                    throw script.Error(c, "screenshot: cannot write '" + c.text + "'");
+                return true;
+            case Script::Op::kQuit:
+                return false;
+        }
+        return true;
+    }
+
+    const CommandLine& cl_;
+    float frameTime_;
+    bool fixed_;
+    std::optional<uint64_t> seed_;
+    std::string scene_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::InputModule> input_;
+    std::unique_ptr<engine::AudioModule> audio_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    int64_t framesRun_ = 0;
+    uint64_t lastTicks_ = 0;
+    uint64_t startTicks_ = 0;
+};
+
+}  // namespace
 
 int Run(int argc, char** argv) {
-    engine::Engine::Options options;
-    std::string scene = "engine_demo";
-    int frames = 60;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "tarrowby: %s needs a value\n", a.c_str());
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--content") options.contentDir = next();
-        else if (a == "--data-dir") options.dataDir = next();
-        else if (a == "--scene") scene = next();
-        else if (a == "--frames") frames = std::atoi(next().c_str());
-        else if (a == "--headless") {
-        } else {
-            std::fprintf(stderr, "usage: tarrowby [--headless] [--scene NAME] [--content DIR] [--data-dir DIR]\n");
-            return 2;
-        }
+    CommandLine cl;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, cl, error)) {
+        std::fprintf(stderr, "tarrowby: %s\n%s", error.c_str(), UsageText());
+        return 2;
     }
-    engine::Engine e(options);
-    if (!e.LoadSceneNow(scene)) return 1;
-    for (int f = 0; f < frames; ++f) e.Frame(1.0f / 60.0f);
-    return 0;
+    if (cl.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (cl.deviceLanguage)
+        engine::platform::SetDeviceLanguageOverride(*cl.deviceLanguage);
+
+    std::optional<Script> script;
+    if (cl.script) {
+        try {
+            script = Script::Load(*cl.script);
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "tarrowby: %s\n", e.what());
+            return 1;
+        }
+        engine::Log::SetQuiet(true);  // stdout carries the dumps
+    }
+
+    // Headless, scripted and recorded runs step a fixed frame time so that they repeat exactly; a
+    // windowed game played by hand follows the clock.
+    bool fixedTime = cl.headless || script || cl.record || cl.frameTime;
+    float frameTime = cl.frameTime.value_or(kDefaultFrameTime);
+
+    Session session(cl, frameTime, fixedTime);
+    if (auto failed = session.Start())
+        return *failed;
+    int code = script ? session.RunScript(*script) : session.RunInteractive();
+    if (!session.FinishRecording() && code == 0)
+        code = 1;
+    return code;
 }
 
 }  // namespace app

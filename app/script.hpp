@@ -1,0 +1,43 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// A line of an automation script that cannot run; the message names the file, the line and the reason
+/// ("play.txt:4: press: no visible object named 'Foo'").
+class ScriptError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+/// An automation script: one command per line, `#` starts a comment, blank lines are skipped.
+class Script {
+  public:
+    enum class Op { kWait, kFrames, kTapCell, kTap, kPress, kDump, kScreenshot, kQuit };
+    struct Command {
+        Op op = Op::kQuit;
+        int line = 0;
+        std::string name;    ///< the command word as written
+        double number = 0;   ///< wait: seconds; frames: count
+        float x = 0, y = 0;  ///< tap-cell: world point; tap: screen pixel
+        std::string text;    ///< press: object name; screenshot: file
+    };
+
+    /// Parses the text of `file`; throws ScriptError at the first line that is not a valid command.
+    static Script Parse(const std::string& text, const std::string& file);
+    /// Reads and parses a script file; throws ScriptError when it cannot be read or parsed.
+    static Script Load(const std::string& file);
+
+    const std::string& file() const { return file_; }
+    const std::vector<Command>& commands() const { return commands_; }
+    /// The error for command `c`: "file:line: reason".
+    ScriptError Error(const Command& c, const std::string& reason) const;
+
+  private:
+    std::string file_;
+    std::vector<Command> commands_;
+};
+
+}  // namespace app
