@@ -1,0 +1,68 @@
+// Command-line options: what each accepted option sets, and the malformed ones that must be refused.
+#include "app/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Parse(std::vector<const char*> args, app::CommandLine& cl, std::string& error) {
+    args.insert(args.begin(), "tarrowby");
+    return app::ParseCommandLine(static_cast<int>(args.size()), args.data(), cl, error);
+}
+
+}  // namespace
+
+TEST(CommandLine, EveryOptionSetsItsValue) {
+    app::CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--scene", "01_mine2", "--seed", "18446744073709551615", "--data-dir",
+                       "/d", "--content", "/c", "--frame-time", "0.02", "--script", "s.txt", "--record",
+                       "r.txt", "--device-language", "pl", "--exit-after-first-frame"},
+                      cl, error))
+        << error;
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.scene, "01_mine2");
+    EXPECT_EQ(cl.seed, 18446744073709551615ull);
+    EXPECT_EQ(cl.dataDir, "/d");
+    EXPECT_EQ(cl.contentDir, "/c");
+    EXPECT_FLOAT_EQ(cl.frameTime.value(), 0.02f);
+    EXPECT_EQ(cl.script, "s.txt");
+    EXPECT_EQ(cl.record, "r.txt");
+    EXPECT_EQ(cl.deviceLanguage, "pl");
+    EXPECT_TRUE(cl.exitAfterFirstFrame);
+    EXPECT_FALSE(cl.help);
+
+    ASSERT_TRUE(Parse({}, cl, error));
+    EXPECT_FALSE(cl.headless);
+    EXPECT_FALSE(cl.scene || cl.seed || cl.frameTime || cl.script || cl.record);
+    ASSERT_TRUE(Parse({"--help"}, cl, error));
+    EXPECT_TRUE(cl.help);
+}
+
+struct BadOption {
+    std::vector<const char*> args;
+    const char* says;
+};
+
+class CommandLineErrors : public ::testing::TestWithParam<BadOption> {};
+
+TEST_P(CommandLineErrors, AreRefusedWithAReason) {
+    app::CommandLine cl;
+    std::string error;
+    EXPECT_FALSE(Parse(GetParam().args, cl, error));
+    EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineErrors,
+    ::testing::Values(
+        BadOption{{"--bogus"}, "unknown option '--bogus'"}, BadOption{{"headless"}, "unknown option"},
+        BadOption{{"--scene"}, "--scene needs a value"}, BadOption{{"--seed"}, "--seed needs a value"},
+        BadOption{{"--seed", "abc"}, "whole number"}, BadOption{{"--seed", "-3"}, "whole number"},
+        BadOption{{"--seed", "12x"}, "whole number"}, BadOption{{"--frame-time", "-0.1"}, "above 0"},
+        BadOption{{"--frame-time", "0"}, "above 0"}, BadOption{{"--frame-time", "fast"}, "above 0"},
+        BadOption{{"--frame-time", "nan"}, "above 0"}, BadOption{{"--headless", "--script"}, "needs a value"},
+        BadOption{{"--data-dir", ""}, "needs a value"}));

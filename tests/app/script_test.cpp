@@ -1,0 +1,71 @@
+// Script parsing: the commands, comments and blank lines, and the errors that name the line.
+#include "app/script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using app::Script;
+
+TEST(Script, ParsesEveryCommandSkippingCommentsAndBlankLines) {
+    Script s = Script::Parse(
+        "# a session\n\n"
+        "wait 1.5\n"
+        "frames 3   # three frames\n"
+        "tap-cell 4 -2.5\n"
+        "tap 640 360\n"
+        "press Play Button \n"
+        "dump\n"
+        "screenshot out/a.png\n"
+        "quit\n",
+        "s.txt");
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 8u);
+    EXPECT_EQ(c[0].op, Script::Op::kWait);
+    EXPECT_DOUBLE_EQ(c[0].number, 1.5);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_EQ(c[1].op, Script::Op::kFrames);
+    EXPECT_DOUBLE_EQ(c[1].number, 3);
+    EXPECT_EQ(c[2].op, Script::Op::kTapCell);
+    EXPECT_FLOAT_EQ(c[2].x, 4);
+    EXPECT_FLOAT_EQ(c[2].y, -2.5f);
+    EXPECT_EQ(c[3].op, Script::Op::kTap);
+    EXPECT_EQ(c[4].op, Script::Op::kPress);
+    EXPECT_EQ(c[4].text, "Play Button");  // names may hold spaces
+    EXPECT_EQ(c[5].op, Script::Op::kDump);
+    EXPECT_EQ(c[6].text, "out/a.png");
+    EXPECT_EQ(c[7].op, Script::Op::kQuit);
+    EXPECT_EQ(c[7].line, 10);
+}
+
+struct BadLine {
+    const char* text;
+    const char* message;
+};
+
+class ScriptErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptErrors, NameTheFileTheLineAndTheReason) {
+    try {
+        Script::Parse(std::string("frames 1\n# fine so far\n") + GetParam().text + "\n", "play.txt");
+        FAIL() << "parsed: " << GetParam().text;
+    } catch (const app::ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(std::string("play.txt:3: ") + GetParam().message, 0), 0u)
+            << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptErrors,
+    ::testing::Values(BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"wait", "wait: expected"},
+                      BadLine{"wait soon", "wait: 'soon' is not a number"}, BadLine{"wait -1", "wait: '-1'"},
+                      BadLine{"frames 2.5", "frames: '2.5' is not a whole number"},
+                      BadLine{"frames 1 2", "frames: expected"}, BadLine{"tap 3", "tap: expected"},
+                      BadLine{"tap-cell x 2", "tap-cell: 'x' is not a number"},
+                      BadLine{"tap 1 2e", "tap: '2e' is not a number"}, BadLine{"press", "press: expected"},
+                      BadLine{"dump now", "dump: expected no arguments"},
+                      BadLine{"screenshot", "screenshot: expected"}, BadLine{"quit 0", "quit: expected"}));
+
+TEST(Script, AMissingFileIsAnError) {
+    EXPECT_THROW(Script::Load("/nonexistent/script.txt"), app::ScriptError);
+}
