@@ -1,5 +1,7 @@
 #include "engine/render/screen.hpp"
 
+#include "engine/ui/canvas.hpp"
+
 namespace engine {
 namespace {
 constexpr int kDefaultWidth = 1280;
@@ -18,11 +20,14 @@ int Screen::height() {
 void Screen::SetSize(int width, int height) {
     g_width = width > 0 ? width : 1;
     g_height = height > 0 ? height : 1;
+    // UI objects placed by screen position must see the new scale at once.
+    Canvas::SyncAll();
 }
 
 void Screen::ResetSize() {
     g_width = kDefaultWidth;
     g_height = kDefaultHeight;
+    Canvas::SyncAll();
 }
 
 }  // namespace engine

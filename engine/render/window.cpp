@@ -212,7 +212,10 @@ void Window::DrawWorld(const Scene& scene) {
             continue;
         SDL_SetTextureColorMod(tex, Byte(r->color.r), Byte(r->color.g), Byte(r->color.b));
         SDL_SetTextureAlphaMod(tex, Byte(r->color.a));
-        SDL_FRect dst{cx - wPx * 0.5f, cy - hPx * 0.5f, wPx, hPx};
+        // Whole-pixel edges, so neighbouring tiles share an edge instead of leaving a seam.
+        float x0 = std::round(cx - wPx * 0.5f), x1 = std::round(cx + wPx * 0.5f);
+        float y0 = std::round(cy - hPx * 0.5f), y1 = std::round(cy + hPx * 0.5f);
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         int flip = (s.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.y < 0 ? SDL_FLIP_VERTICAL : 0);
         float angle = -t.rotation();  // the game turns counter-clockwise, SDL clockwise
         if (angle == 0.0f && flip == 0)

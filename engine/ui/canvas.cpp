@@ -7,8 +7,35 @@
 #include "engine/render/screen.hpp"
 
 namespace engine {
+namespace {
+std::vector<Canvas*>& ActiveCanvases() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+}  // namespace
 
 TB_REGISTER_COMPONENT(Canvas);
+
+void Canvas::OnBecameActive() {
+    auto& all = ActiveCanvases();
+    if (std::find(all.begin(), all.end(), this) == all.end())
+        all.push_back(this);
+    SyncTransform();
+}
+
+void Canvas::OnBecameInactive() {
+    auto& all = ActiveCanvases();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+Canvas::~Canvas() {
+    OnBecameInactive();
+}
+
+void Canvas::SyncAll() {
+    for (Canvas* c : ActiveCanvases())
+        c->SyncTransform();
+}
 
 void Canvas::DeclareFields(FieldTable<Canvas>& t) {
     t.ReadOnly<float>("scaleFactor", [](const Canvas&) { return Canvas::ScaleFactor(); });

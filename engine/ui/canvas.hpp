@@ -22,6 +22,7 @@ class Canvas : public Component {
   public:
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
+    ~Canvas() override;
 
     /// Screen pixels per reference pixel at the current screen size.
     static float ScaleFactor();
@@ -33,9 +34,13 @@ class Canvas : public Component {
     static std::vector<Canvas*> AllIn(const Scene& scene);
     /// Puts the canvas' transform at the origin with the current scale (done before layout and drawing).
     void SyncTransform();
+    /// Re-syncs every active canvas (the screen calls this when its size changes).
+    static void SyncAll();
 
     static void DeclareFields(FieldTable<Canvas>& t);
-    void OnBecameActive() override { SyncTransform(); }
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    void OnRemoved() override { OnBecameInactive(); }
 };
 
 }  // namespace engine
