@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/text.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;
@@ -344,4 +345,34 @@ TEST(GameControllers, DiggingWinsOverRunningAndStoppingReturnsToTheRightState) {
     a->SetBool("isRunning", false);
     e.Frame(kFrame);
     EXPECT_EQ(a->currentStateName(), "Idle");
+}
+
+TEST(GameControllers, PopupRisesAndFadesItsTextOverTheClipLength) {
+    testsupport::TempDir dir;
+    testsupport::WriteLayers(dir);
+    dir.Write("scenes/s.json",
+              R"({"objects": [{"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas"}]}]})");
+    dir.Write("prefabs/Popup.json", R"({"name": "Popup", "components": [{"type": "Text", "text": "+5"},
+        {"type": "Animator", "controller": "popup"}]})");
+    std::filesystem::copy(TARROWBY_SOURCE_DIR "/content/animations", dir.path() + "/animations");
+    Engine::Options o;
+    o.contentDir = dir.path();
+    Engine e(o);
+    ASSERT_TRUE(e.LoadSceneNow("s"));
+    GameObject* popup = e.activeScene()->Instantiate("Prefabs/Popup", {0, 0, 0});
+    auto* anim = popup->GetComponent<Animator>();
+    auto* text = popup->GetComponent<Text>();
+    // Placed after creation, the way the pop-up controller does it; the rise starts from there.
+    popup->transform().SetPosition({300, 200, 0});
+    text->color = Color{1, 0, 0, 1};
+    EXPECT_NEAR(anim->CurrentClipLength(), 1.2f, 1e-6f);
+    for (int i = 0; i < 4; ++i)
+        e.Frame(0.15f);  // 0.6 s: halfway up, not yet fading
+    EXPECT_NEAR(popup->transform().position().y, 230.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(text->color.a, 1.0f);
+    for (int i = 0; i < 4; ++i)
+        e.Frame(0.1f);  // 1.0 s: fading
+    EXPECT_NEAR(text->color.a, 0.5f, 1e-4f);
+    EXPECT_EQ(text->color.r, 1.0f);
+    EXPECT_NEAR(popup->transform().position().x, 300.0f, 1e-4f);
 }
