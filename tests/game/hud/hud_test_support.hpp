@@ -1,0 +1,54 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/screen.hpp"
+#include "game/state/manager.hpp"
+#include "tests/support/temp_content.hpp"
+
+namespace hudtest {
+
+/// An engine over a throw-away content folder, with a fresh run state and the default screen size.
+struct EngineTest : ::testing::Test {
+    testsupport::TempDir dir;
+    std::unique_ptr<engine::Engine> engine;
+
+    void SetUp() override {
+        testsupport::WriteLayers(dir);
+        game::Manager::ResetInstanceForTesting();
+        engine::Screen::ResetSize();
+    }
+    void TearDown() override {
+        engine.reset();
+        engine::Time::SetTimeScale(1.0f);
+        engine::Screen::ResetSize();
+        game::Manager::ResetInstanceForTesting();
+    }
+    /// Writes scenes/s.json with `objects` (a JSON list), makes the engine and loads the scene.
+    engine::Scene& Load(const std::string& objects) {
+        dir.Write("scenes/s.json", "{\"objects\": " + objects + "}");
+        engine.reset();
+        engine::Engine::Options o;
+        o.contentDir = dir.path();
+        o.seed = 1;
+        engine = std::make_unique<engine::Engine>(o);
+        EXPECT_TRUE(engine->LoadSceneNow("s"));
+        return *engine->activeScene();
+    }
+    void Frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i)
+            engine->Frame(dt);
+    }
+    template <class T>
+    T* On(const std::string& object) {
+        engine::GameObject* go = engine->activeScene()->FindIncludingInactive(object);
+        EXPECT_NE(go, nullptr) << object;
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+};
+
+}  // namespace hudtest
