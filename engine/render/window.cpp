@@ -33,6 +33,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     if (o.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // Draw straight into the window's memory surface, not through an emulated GL framebuffer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     // Touches arrive as finger events; SDL's mouse copies of them would be a second tap.
