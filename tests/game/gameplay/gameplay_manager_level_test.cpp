@@ -1,0 +1,219 @@
+// The level around the miner: the countdown's exact passes, pause (buttons, background, back key), the
+// tutorial gate and the language of the controller's texts.
+#include <gtest/gtest.h>
+
+#include "engine/ui/slider.hpp"
+#include "tests/game/gameplay/mine_scenario.hpp"
+
+using engine::Time;
+using scenario::MineScenario;
+
+namespace {
+
+constexpr int kMx = 5, kMy = 10;
+
+engine::GameObject* Panel(engine::Scene& scene, const char* name) {
+    return scene.FindIncludingInactive(name);
+}
+
+TEST_F(MineScenario, CountdownStartsAtOnceAndEndsTheLevelAtZero) {
+    LoadOptions o;
+    o.beforeStart = [](game::GameplayManager& g) { g.czasPlanszaSek = 60.0f; };
+    Load(o);
+    auto* slider = scene().FindObjectOfType<engine::Slider>();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->maxValue, 60.0f);
+    EXPECT_FLOAT_EQ(gm->czasPlanszaSek, 59.9f) << "the first pass runs inside the start step";
+    EXPECT_FLOAT_EQ(slider->value(), 59.9f);
+    Frames(50);  // 1 s: ten more passes
+    EXPECT_NEAR(gm->czasPlanszaSek, 58.9f, 1e-4f);
+    EXPECT_NEAR(slider->value(), 58.9f, 1e-4f);
+    EXPECT_FALSE(Panel(scene(), "LevelEndWindow")->activeSelf());
+    EXPECT_TRUE(run().PlayerCanMove());
+}
+
+// 0.2f - 0.1f - 0.1f is exactly 0: the pass that sees 0 ends the level and still lowers the time, the
+// next pass ends it again and the routine stops.
+TEST_F(MineScenario, TimeLandingOnZeroRunsTheTimeUpPathTwice) {
+    LoadOptions o;
+    o.beforeStart = [](game::GameplayManager& g) { g.czasPlanszaSek = 0.2f; };
+    Load(o);
+    engine::GameObject* end = Panel(scene(), "LevelEndWindow");
+    engine::GameObject* up = Panel(scene(), "TimeIsUp");
+    ASSERT_NE(end, nullptr);
+    ASSERT_NE(up, nullptr);
+    int frames = 0;
+    while (!end->activeSelf() && frames < 50)
+        Frames(1), ++frames;
+    ASSERT_TRUE(end->activeSelf());
+    EXPECT_TRUE(up->activeSelf());
+    EXPECT_FALSE(run().PlayerCanMove());
+    EXPECT_FLOAT_EQ(gm->czasPlanszaSek, -0.1f) << "the pass that saw 0 still lowered the time";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+
+    // Undo what the first time-up did; the next pass does it again.
+    end->SetActive(false);
+    up->SetActive(false);
+    run().SetPlayerCanMove(true);
+    frames = 0;
+    while (!end->activeSelf() && frames < 10)
+        Frames(1), ++frames;
+    EXPECT_TRUE(end->activeSelf());
+    EXPECT_TRUE(up->activeSelf());
+    EXPECT_FALSE(run().PlayerCanMove());
+    EXPECT_FLOAT_EQ(gm->czasPlanszaSek, -0.1f);
+
+    // The routine has ended: nothing comes back.
+    end->SetActive(false);
+    run().SetPlayerCanMove(true);
+    Frames(50);
+    EXPECT_FALSE(end->activeSelf());
+    EXPECT_TRUE(run().PlayerCanMove());
+    EXPECT_FLOAT_EQ(gm->czasPlanszaSek, -0.1f);
+}
+
+TEST_F(MineScenario, PaidTicketFreezesTheTime) {
+    Load();
+    Frames(10);
+    gm->isNextMineReady = true;
+    Frames(5);  // the pass under way may still have lowered it
+    float frozen = gm->czasPlanszaSek;
+    auto* slider = scene().FindObjectOfType<engine::Slider>();
+    Frames(500);
+    EXPECT_EQ(gm->czasPlanszaSek, frozen);
+    EXPECT_EQ(slider->value(), frozen);
+    EXPECT_FALSE(Panel(scene(), "LevelEndWindow")->activeSelf());
+}
+
+TEST_F(MineScenario, PauseFreezesDigWalkCountdownAndCameraThenResumes) {
+    Load();
+    PlaceMiner(kMx, kMy);
+    Put("Dirt1", kMx + 1, kMy);
+    Clear(kMx + 2, kMy);
+    Frames(1);
+    TapCell(kMx + 2, kMy);  // dig (6, 10) then walk on to (7, 10)
+    Frames(51);             // 1 s into the 2 s dig
+    ASSERT_TRUE(gm->isDigged);
+    engine::Camera* cam = engine::Camera::main();
+    cam->transform().SetPosition(cam->transform().position() +
+                                 engine::Vector3(0, 2.5f, 0));  // out of the dead zone
+    gm->ShowPauseWindow();
+    EXPECT_TRUE(Panel(scene(), "PauseWindow")->activeSelf());
+    EXPECT_FALSE(run().PlayerCanMove());
+    Frames(1);
+    float time = gm->czasPlanszaSek;
+    engine::Vector3 camAt = cam->transform().position();
+    Frames(500);
+    EXPECT_NE(BlockAt(kMx + 1, kMy), nullptr);
+    EXPECT_EQ(gm->czasPlanszaSek, time);
+    EXPECT_EQ(cam->transform().position(), camAt);
+    EXPECT_EQ(MinerPos(), engine::Vector3(kMx, kMy, 0));
+
+    gm->HidePauseWindow();
+    EXPECT_FALSE(Panel(scene(), "PauseWindow")->activeSelf());
+    EXPECT_TRUE(run().PlayerCanMove());
+    Frames(45);  // the dig resumes where it stopped: about 1 s left
+    EXPECT_NE(BlockAt(kMx + 1, kMy), nullptr);
+    Frames(10);
+    EXPECT_EQ(BlockAt(kMx + 1, kMy), nullptr);
+    Frames(20);  // walking now
+    engine::Vector3 walking = MinerPos();
+    ASSERT_GT(walking.x, float(kMx));
+    ASSERT_LT(walking.x, float(kMx + 2));
+    gm->ShowPauseWindow();
+    Frames(200);
+    EXPECT_EQ(MinerPos(), walking);
+    gm->HidePauseWindow();
+    Frames(60);
+    EXPECT_EQ(MinerPos(), engine::Vector3(kMx + 2, kMy, 0));
+}
+
+TEST_F(MineScenario, BackgroundAndBackKeyOpenThePauseWindow) {
+    Load();
+    engine::GameObject* pause = Panel(scene(), "PauseWindow");
+    scene().Broadcast([](engine::Behaviour& b) { b.OnApplicationPause(true); });
+    EXPECT_TRUE(pause->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    scene().Broadcast([](engine::Behaviour& b) { b.OnApplicationPause(false); });
+    EXPECT_TRUE(pause->activeSelf()) << "coming back leaves the game paused";
+
+    engine::Input::InjectBackKey();
+    Frames(1);
+    EXPECT_FALSE(pause->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(run().PlayerCanMove());
+    engine::Input::InjectBackKey();
+    Frames(1);
+    EXPECT_TRUE(pause->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_FALSE(run().PlayerCanMove());
+}
+
+TEST_F(MineScenario, TutorialGateShowsTheHelpOnceAndHoldsTheTime) {
+    LoadOptions o;
+    o.helpDone = false;
+    Load(o);
+    engine::GameObject* help = Panel(scene(), "HelpWindow");
+    EXPECT_TRUE(help->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(game::PrefsManager::GetHelpDone(), 1) << "stored before the window is closed";
+    float time = gm->czasPlanszaSek;
+    Frames(100);
+    EXPECT_EQ(gm->czasPlanszaSek, time);
+    gm->CloseHelpWindow();
+    EXPECT_FALSE(help->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    Frames(10);
+    EXPECT_LT(gm->czasPlanszaSek, time);
+}
+
+TEST_F(MineScenario, TutorialDoneStartsPlayingAtOnce) {
+    Load();
+    EXPECT_FALSE(Panel(scene(), "HelpWindow")->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(game::PrefsManager::GetHelpDone(), 1);
+}
+
+struct LanguageCase {
+    const char* code;
+    bool polish;
+};
+
+class ControllerLanguage : public MineScenario, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(ControllerLanguage, OnlyExactlyPlGivesPolishTexts) {
+    LoadOptions o;
+    o.language = GetParam().code;
+    if (o.language.empty())
+        engine::platform::SetDeviceLanguageOverride("");
+    Load(o);
+    EXPECT_EQ(gm->lang(), GetParam().code);
+    if (GetParam().polish) {
+        EXPECT_EQ(gm->notEnoughEnergyTranslate, "Mam za mało energii!\nPora odwiedzić sklep...");
+        EXPECT_EQ(gm->cantDigHereTranslate, "Nie mogę tu kopać!\nTo grozi wypadkiem...");
+        EXPECT_EQ(gm->notEnoughLaddersTranslate, "Zabrakło mi drabin!\nPora odwiedzić sklep...");
+        EXPECT_EQ(gm->backpackIsFullTranslate, "Mam za mało miejsca w plecaku!\nPora odwiedzić bank...");
+        EXPECT_EQ(gm->goldTranslate, " ZŁOTO!");
+        EXPECT_EQ(gm->diamondTranslate, " DIAMENT!");
+    } else {
+        EXPECT_EQ(gm->notEnoughEnergyTranslate,
+                  "I do not have enough energy!\nIt's time to visit the shop ...");
+        EXPECT_EQ(gm->cantDigHereTranslate, "I can not dig here!\nThis may cause an accident ...");
+        EXPECT_EQ(gm->notEnoughLaddersTranslate,
+                  "I ran out of the ladders!\nIt's time to visit the shop ...");
+        EXPECT_EQ(gm->backpackIsFullTranslate,
+                  "I do not have enough space in my backpack!\nIt's time to visit the bank ...");
+        EXPECT_EQ(gm->goldTranslate, " GOLD!");
+        EXPECT_EQ(gm->diamondTranslate, " DIAMOND!");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mine1, ControllerLanguage,
+                         ::testing::Values(LanguageCase{"pl", true}, LanguageCase{"PL", false},
+                                           LanguageCase{"", false}, LanguageCase{"Error", false}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& i) {
+                             std::string c = i.param.code;
+                             return c.empty() ? std::string("Empty") : c;
+                         });
+
+}  // namespace
