@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/field_table.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/vector.hpp"
+#include "game/pathfinding/heap.hpp"
+#include "game/world/grid.hpp"
+#include "game/world/node.hpp"
+
+namespace game {
+
+/// A* over the mine grid, side steps only. Entering a cell costs 10 plus 20 times its movement penalty;
+/// the estimate is GetDistance. Publishes the cheapest route in Grid::path, or leaves it untouched when
+/// there is none. Lives on the same object as its Grid.
+class Pathfinding : public engine::Behaviour {
+  public:
+    /// The Grid on this object, found when the component wakes.
+    engine::Ref<Grid> grid;
+
+    void Awake() override;
+
+    /// Searches from the cell at `startPosition` to the cell at `targetPosition` and, on success,
+    /// replaces Grid::path with the route (first step first, target last, start cell left out; an empty
+    /// route when both are the same cell). Points off the grid or an unreachable target leave the path
+    /// as it was. The start cell is expanded whether or not it is walkable, and no node's costs are
+    /// reset first.
+    void FindPath(engine::Vector2 startPosition, engine::Vector2 targetPosition);
+
+    /// Step distance between two cells: 14 per diagonal-equivalent and 10 per straight step.
+    static int32_t GetDistance(const Node& nodeA, const Node& nodeB);
+
+    static void DeclareFields(engine::FieldTable<Pathfinding>& t);
+
+  private:
+    void RetracePath(Node& startNode, Node& endNode);
+
+    // Storage reused from one search to the next; each search starts from an empty open set and an
+    // empty closed set, exactly as with fresh ones.
+    Heap<Node> openSet_;
+    std::vector<uint32_t> closedStamp_;  // per cell: the search number that closed it
+    uint32_t search_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,37 @@
+// The "manager" key of the automation dump: every run-state property by its name, or null before the
+// Manager exists.
+#include <nlohmann/json.hpp>
+
+#include "engine/core/dump_hooks.hpp"
+#include "game/state/manager.hpp"
+
+namespace game {
+namespace {
+nlohmann::json DumpManager(engine::Engine&) {
+    if (!Manager::HasInstance())
+        return nullptr;
+    const Manager& m = Manager::Instance();
+    return {
+        {"PlayerGold", m.PlayerGold()},
+        {"Ladders", m.Ladders()},
+        {"PlayerEnergy", m.PlayerEnergy()},
+        {"BackpackCapacity", m.BackpackCapacity()},
+        {"Bank", m.Bank()},
+        {"BootsMultiplayer", m.BootsMultiplayer()},
+        {"FogDestroyerSizeMultiplayer", m.FogDestroyerSizeMultiplayer()},
+        {"MiningPickMultiplayer", m.MiningPickMultiplayer()},
+        {"BackpackCoinPriceMultiplayer", m.BackpackCoinPriceMultiplayer()},
+        {"BootsCoinPriceMultimpayer", m.BootsCoinPriceMultimpayer()},
+        {"LampCoinPriceMultiplayer", m.LampCoinPriceMultiplayer()},
+        {"MiningPickCoinPriceMultiplayer", m.MiningPickCoinPriceMultiplayer()},
+        {"PlayerCanMove", m.PlayerCanMove()},
+        {"TicketPrice", m.TicketPrice()},
+    };
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+    engine::DumpHooks::Add("manager", DumpManager);
+    return true;
+}();
+}  // namespace
+}  // namespace game

@@ -1,0 +1,314 @@
+#include "game/world/grid.hpp"
+
+#include <bit>
+#include <cmath>
+#include <string>
+
+#include "engine/core/content_error.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/mathf.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/physics2d.hpp"
+#include "game/state/manager.hpp"
+#include "game/state/saturating.hpp"
+#include "game/world/block.hpp"
+
+namespace game {
+namespace {
+using engine::GameObject;
+using engine::Log;
+using engine::Mathf;
+using engine::Physics2D;
+using engine::Vector2;
+using engine::Vector3;
+
+// A field larger than this many cells is a content mistake (a 4096 x 4096 mine), not a level.
+constexpr int64_t kMaxCells = int64_t{1} << 24;
+
+// The ray that asks what stands in a cell: from its centre, to the left, this long.
+constexpr float kCellRayLength = 0.2f;
+constexpr Vector2 kLeft{-1.0f, 0.0f};
+// The walkability circle is this much smaller than a cell, so neighbours' colliders are not touched.
+constexpr float kWalkableMargin = 0.2f;
+
+const char* const kBoundsName = "GameBounds";
+}  // namespace
+
+void Grid::TerrainType::DeclareFields(engine::FieldTable<TerrainType>& t) {
+    t.Field("terrainMask", &TerrainType::terrainMask).Field("terrainPenalty", &TerrainType::terrainPenalty);
+}
+
+void Grid::DeclareFields(engine::FieldTable<Grid>& t) {
+    t.Field("unwalkableMask", &Grid::unwalkableMask)
+        .Field("gameBounds", &Grid::gameBounds, true)
+        .Field("nodeRadius", &Grid::nodeRadius)
+        .Field("walkableRegions", &Grid::walkableRegions)
+        .Field("dirtBlock", &Grid::dirtBlock, true)
+        .Field("goldBlock", &Grid::goldBlock, true)
+        .Field("stoneBlock", &Grid::stoneBlock, true)
+        .Field("fowBlock", &Grid::fowBlock, true)
+        .ReadOnly<float>("nodeDiameter", [](const Grid& g) { return g.nodeDiameter; })
+        .ReadOnly<int32_t>("gridSizeX", [](const Grid& g) { return g.gridSizeX; })
+        .ReadOnly<int32_t>("gridSizeY", [](const Grid& g) { return g.gridSizeY; })
+        .ReadOnly<Vector2>("worldBottomLeft", [](const Grid& g) { return g.worldBottomLeft; })
+        .ReadOnly<int32_t>("zlotoNaPlanszy", [](const Grid& g) { return g.zlotoNaPlanszy; })
+        .ReadOnly<int32_t>("MaxSize", [](const Grid& g) { return g.MaxSize(); });
+}
+
+TB_REGISTER_COMPONENT(Grid);
+
+Grid::BlockKind Grid::KindOfDraw(float r) {
+    if (r > 0.7f)
+        return BlockKind::Stone;
+    if (static_cast<double>(r) > 0.54)
+        return BlockKind::Gold;
+    return BlockKind::Dirt;
+}
+
+void Grid::Start() {
+    if (!MeasureField())
+        return;
+    BuildPenaltyTable();
+    CreateWorld();
+    CreateGrid();
+}
+
+bool Grid::MeasureField() {
+    const std::string where = "Grid on '" + gameObject()->name + "': ";
+    nodeDiameter = nodeRadius * 2.0f;
+    engine::BoxCollider2D* box = gameBounds.get();
+    if (!box) {
+        Log::Error(where + "gameBounds names no box collider; the mine is not built");
+        return false;
+    }
+    if (!(nodeDiameter > 0.0f) || !std::isfinite(nodeDiameter)) {
+        Log::Error(where + "nodeRadius must be a positive number; the mine is not built");
+        return false;
+    }
+    Vector2 size = box->size();
+    int32_t sx = Mathf::RoundToInt(size.x / nodeDiameter);
+    int32_t sy = Mathf::RoundToInt(size.y / nodeDiameter);
+    if (sx < 0 || sy < 0 || static_cast<int64_t>(sx) * sy > kMaxCells) {
+        Log::Error(where + "the bounds give a field of " + std::to_string(sx) + " x " + std::to_string(sy) +
+                   " cells; the mine is not built");
+        return false;
+    }
+    gridSizeX = sx;
+    gridSizeY = sy;
+    worldBottomLeft = box->bounds().min();
+    return true;
+}
+
+void Grid::BuildPenaltyTable() {
+    for (size_t i = 0; i < walkableRegions.size(); ++i) {
+        const TerrainType& region = walkableRegions[i];
+        if (region.terrainMask.value == 0) {
+            Log::Error("Grid: walkableRegions[" + std::to_string(i) + "] names no layer; it is left out");
+            continue;
+        }
+        // The whole part of log2 of the mask: the number of its (highest) layer.
+        int32_t layer = static_cast<int32_t>(std::bit_width(region.terrainMask.value)) - 1;
+        if (!walkableRegionsDictionary.emplace(layer, region.terrainPenalty).second)
+            Log::Error("Grid: walkableRegions[" + std::to_string(i) + "] repeats layer " +
+                       std::to_string(layer) + "; the first penalty is kept");
+    }
+}
+
+int32_t Grid::PenaltyOfLayer(int32_t layer) const {
+    auto it = walkableRegionsDictionary.find(layer);
+    return it == walkableRegionsDictionary.end() ? 0 : it->second;
+}
+
+Vector2 Grid::CellCentre(int32_t x, int32_t y) const {
+    return worldBottomLeft + Vector2(static_cast<float>(x) * nodeDiameter + nodeRadius,
+                                     static_cast<float>(y) * nodeDiameter + nodeRadius);
+}
+
+GameObject* Grid::OccupantOfHit() const {
+    if (!hit.collider)
+        return nullptr;
+    GameObject* go = hit.collider->gameObject();
+    return go->name == kBoundsName ? nullptr : go;
+}
+
+void Grid::CreateWorld() {
+    engine::Scene& scene = gameObject()->scene();
+    diggable_ = scene.Find("Diggable");
+    fow_ = scene.Find("FOW");
+    if (!diggable_)
+        Log::Error("Grid: the scene has no object named \"Diggable\"; blocks stay at the root");
+    if (!fow_)
+        Log::Error("Grid: the scene has no object named \"FOW\"; fog stays at the root");
+
+    for (int32_t x = 0; x < gridSizeX; ++x) {
+        for (int32_t y = 0; y < gridSizeY; ++y) {
+            // The top two rows stay open: the surface the miner walks on and the sky above it.
+            if (y >= gridSizeY - 2)
+                continue;
+            worldPoint = CellCentre(x, y);
+            hit = Physics2D::Raycast(worldPoint, kLeft, kCellRayLength);
+            if (GameObject* occupant = OccupantOfHit()) {
+                // Placed beforehand: its gold counts whatever kind of block it is.
+                if (Block* block = occupant->GetComponent<Block>())
+                    zlotoNaPlanszy = Saturating::Add(zlotoNaPlanszy, block->goldValue);
+                else
+                    Log::Warning("Grid: '" + occupant->name + "' fills cell (" + std::to_string(x) + ", " +
+                                 std::to_string(y) + ") but is no block; it adds no gold");
+            } else {
+                float r = engine::Random::value();
+                switch (KindOfDraw(r)) {
+                    case BlockKind::Stone:
+                        GenerateStone(x, y);
+                        break;
+                    case BlockKind::Gold:
+                        GenerateGold(x, y);
+                        break;
+                    case BlockKind::Dirt:
+                        GenerateDirt(x, y);
+                        break;
+                }
+            }
+            // Fog covers every row below the top block row, occupied or generated.
+            if (y < gridSizeY - 3) {
+                if (!fowBlock) {
+                    Log::Error("Grid: fowBlock is not set; no fog is laid");
+                    continue;
+                }
+                GameObject* fog =
+                    scene.Instantiate(fowBlock, Vector3(static_cast<float>(x), static_cast<float>(y), 0));
+                if (fow_)
+                    fog->transform().SetParent(fow_, true);
+            }
+        }
+    }
+    Manager::Instance().SetTicketPrice(zlotoNaPlanszy);
+    CreateEmptyRowUnderWorld();
+}
+
+void Grid::CreateEmptyRowUnderWorld() {
+    for (int32_t x = 0; x < gridSizeX; ++x)
+        GenerateDirt(x, -1);
+}
+
+GameObject* Grid::GenerateDirt(int32_t x, int32_t y) {
+    return Generate(dirtBlock, "dirtBlock", x, y);
+}
+
+GameObject* Grid::GenerateStone(int32_t x, int32_t y) {
+    return Generate(stoneBlock, "stoneBlock", x, y);
+}
+
+GameObject* Grid::GenerateGold(int32_t x, int32_t y) {
+    GameObject* block = Generate(goldBlock, "goldBlock", x, y);
+    if (!block)
+        return nullptr;
+    if (Block* b = block->GetComponent<Block>())
+        zlotoNaPlanszy = Saturating::Add(zlotoNaPlanszy, b->goldValue);
+    else
+        Log::Warning("Grid: a goldBlock template has no Block component; it adds no gold");
+    return block;
+}
+
+GameObject* Grid::Generate(const std::vector<engine::PrefabRef>& variants, const char* kind, int32_t x,
+                           int32_t y) {
+    if (variants.empty()) {
+        Log::Error(std::string("Grid: ") + kind + " has no templates; cell left empty");
+        return nullptr;
+    }
+    int32_t pick = engine::Random::Range(0, static_cast<int32_t>(variants.size()));
+    const engine::PrefabRef& variant = variants[static_cast<size_t>(pick)];
+    if (!variant) {
+        Log::Error(std::string("Grid: ") + kind + "[" + std::to_string(pick) + "] is null; cell left empty");
+        return nullptr;
+    }
+    engine::Scene& scene = gameObject()->scene();
+    GameObject* block = nullptr;
+    try {
+        block = scene.Instantiate(variant, Vector3(static_cast<float>(x), static_cast<float>(y), 0));
+    } catch (const engine::ContentError& e) {
+        Log::Error(std::string("Grid: cannot place ") + kind + ": " + e.what());
+        return nullptr;
+    }
+    int32_t quarterTurns = engine::Random::Range(0, 4);
+    block->transform().SetRotation(-90.0f * static_cast<float>(quarterTurns));
+    if (diggable_)
+        block->transform().SetParent(diggable_, true);
+    return block;
+}
+
+void Grid::CreateGrid() {
+    std::vector<Node> fresh;
+    fresh.reserve(static_cast<size_t>(gridSizeX) * static_cast<size_t>(gridSizeY));
+    const float walkRadius = nodeRadius - kWalkableMargin;
+    for (int32_t x = 0; x < gridSizeX; ++x) {
+        for (int32_t y = 0; y < gridSizeY; ++y) {
+            Vector2 centre = CellCentre(x, y);
+            bool walkable = unwalkableMask.value == 0 ||
+                            Physics2D::OverlapCircleAll(centre, walkRadius, unwalkableMask).empty();
+            int32_t movementPenalty = 0;
+            if (walkable) {
+                hit = Physics2D::Raycast(centre, kLeft, kCellRayLength);
+                if (GameObject* occupant = OccupantOfHit())
+                    movementPenalty = PenaltyOfLayer(occupant->layer);
+            }
+            fresh.emplace_back(walkable, Vector3(centre.x, centre.y, 0.0f), x, y, movementPenalty);
+        }
+    }
+    grid.swap(fresh);
+    sizeX_ = gridSizeX;
+    sizeY_ = gridSizeY;
+}
+
+Node* Grid::NodeFromWorldPoint(Vector2 worldPosition) {
+    int32_t x = Mathf::RoundToInt(worldPosition.x);
+    int32_t y = Mathf::RoundToInt(worldPosition.y);
+    if (!Contains(x, y))
+        return nullptr;
+    return &NodeAt(x, y);
+}
+
+int32_t Grid::GetNeighbours(const Node& node, std::array<Node*, 4>& out) {
+    int32_t n = 0;
+    const int32_t x = node.gridX, y = node.gridY;
+    if (x - 1 >= 0 && y >= 0 && y < sizeY_ && x - 1 < sizeX_)
+        out[static_cast<size_t>(n++)] = &NodeAt(x - 1, y);
+    if (y - 1 >= 0 && x >= 0 && x < sizeX_ && y - 1 < sizeY_)
+        out[static_cast<size_t>(n++)] = &NodeAt(x, y - 1);
+    if (y + 1 < sizeY_ && x >= 0 && x < sizeX_ && y + 1 >= 0)
+        out[static_cast<size_t>(n++)] = &NodeAt(x, y + 1);
+    if (x + 1 < sizeX_ && y >= 0 && y < sizeY_ && x + 1 >= 0)
+        out[static_cast<size_t>(n++)] = &NodeAt(x + 1, y);
+    return n;
+}
+
+std::vector<Node*> Grid::GetNeighbours(const Node& node) {
+    std::array<Node*, 4> found{};
+    int32_t n = GetNeighbours(node, found);
+    return std::vector<Node*>(found.begin(), found.begin() + n);
+}
+
+void Grid::SetNodesForTesting(int32_t sizeX, int32_t sizeY, const std::vector<uint8_t>& walkable,
+                              const std::vector<int32_t>& penalty) {
+    nodeRadius = 0.5f;
+    nodeDiameter = 1.0f;
+    worldBottomLeft = Vector2(-0.5f, -0.5f);
+    gridSizeX = sizeX > 0 ? sizeX : 0;
+    gridSizeY = sizeY > 0 ? sizeY : 0;
+    std::vector<Node> fresh;
+    fresh.reserve(static_cast<size_t>(gridSizeX) * static_cast<size_t>(gridSizeY));
+    for (int32_t x = 0; x < gridSizeX; ++x)
+        for (int32_t y = 0; y < gridSizeY; ++y) {
+            size_t i = static_cast<size_t>(x) * static_cast<size_t>(gridSizeY) + static_cast<size_t>(y);
+            bool w = i < walkable.size() ? walkable[i] != 0 : true;
+            int32_t p = i < penalty.size() ? penalty[i] : 0;
+            fresh.emplace_back(w, Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f), x, y, p);
+        }
+    grid.swap(fresh);
+    sizeX_ = gridSizeX;
+    sizeY_ = gridSizeY;
+}
+
+}  // namespace game

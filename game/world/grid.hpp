@@ -1,0 +1,136 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/content_library.hpp"
+#include "engine/core/field_table.hpp"
+#include "engine/core/layer_mask.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/vector.hpp"
+#include "engine/physics/box_collider2d.hpp"
+#include "engine/physics/raycast_hit2d.hpp"
+#include "game/world/node.hpp"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+/// The geometry of a mine. When the scene starts it measures the field from `gameBounds`, fills it with
+/// blocks (dirt, gold, stone in random variants and quarter turns) under the object "Diggable", lays fog
+/// under "FOW" on all but the top rows, totals the gold to price the carriage ticket, and builds the
+/// walkability grid of Nodes. It then answers which cell lies at a world point, which cells neighbour a
+/// cell, and holds the current route (`path`).
+///
+/// Cell (x, y) is column x from the left, row y from the bottom; with the shipped layout (nodeRadius
+/// 0.5, bounds starting at (-0.5, -0.5)) it is centred on the world point (x, y).
+class Grid : public engine::Behaviour {
+  public:
+    /// A layer that carries a movement penalty (set in the scene).
+    struct TerrainType {
+        /// Names exactly one layer.
+        engine::LayerMask terrainMask;
+        int32_t terrainPenalty = 0;
+        static void DeclareFields(engine::FieldTable<TerrainType>& t);
+    };
+
+    /// What one uniform draw of the generator puts into a free cell.
+    enum class BlockKind { Dirt, Gold, Stone };
+
+    /// Layers whose colliders make a cell unwalkable.
+    engine::LayerMask unwalkableMask;
+    /// The box that covers the whole playing field (its object is named "GameBounds").
+    engine::Ref<engine::BoxCollider2D> gameBounds;
+    /// Half the width of a cell.
+    float nodeRadius = 0.5f;
+    float nodeDiameter = 1.0f;
+    /// Columns and rows, measured at scene start.
+    int32_t gridSizeX = 0;
+    int32_t gridSizeY = 0;
+    std::vector<TerrainType> walkableRegions;
+    /// Layer index -> movement penalty, built from walkableRegions at scene start.
+    std::map<int32_t, int32_t> walkableRegionsDictionary;
+    std::vector<engine::PrefabRef> dirtBlock;
+    std::vector<engine::PrefabRef> goldBlock;
+    std::vector<engine::PrefabRef> stoneBlock;
+    /// Working value: the centre of the cell being examined.
+    engine::Vector2 worldPoint;
+    /// Lower-left corner of the field: the minimum of gameBounds' world box.
+    engine::Vector2 worldBottomLeft;
+    /// Working value: the last ray query's result.
+    engine::RaycastHit2D hit;
+    /// The fog block template (tag "FowBlock").
+    engine::PrefabRef fowBlock;
+    /// Gold placed in the mine by the generation rule.
+    int32_t zlotoNaPlanszy = 0;
+    /// The current route, first step first and target last; none until the first successful search.
+    /// Entries are copies of the grid's nodes (their `parent` links cleared), so the route stays valid
+    /// when the next CreateGrid replaces the nodes.
+    std::optional<std::vector<Node>> path;
+
+    /// The mine's build: measure the field, the penalty table, CreateWorld, CreateGrid.
+    void Start() override;
+
+    /// Rebuilds every node from the physics world as it stands now; the previous nodes are dropped.
+    void CreateGrid();
+    /// The cell at a world point (both coordinates rounded, halves to even), or nullptr outside the grid.
+    Node* NodeFromWorldPoint(engine::Vector2 worldPosition);
+    /// The side neighbours of a cell in the order left, below, above, right; cells off the grid left out.
+    std::vector<Node*> GetNeighbours(const Node& node);
+    /// The same neighbours, in the same order, written into `out` without allocating; returns the count.
+    int32_t GetNeighbours(const Node& node, std::array<Node*, 4>& out);
+    /// Number of cells: the capacity of the search's open set.
+    int32_t MaxSize() const { return sizeX_ * sizeY_; }
+
+    /// The node of cell (x, y); the cell must lie on the grid.
+    Node& NodeAt(int32_t x, int32_t y) { return grid[Index(x, y)]; }
+    const Node& NodeAt(int32_t x, int32_t y) const { return grid[Index(x, y)]; }
+    /// Whether (x, y) is a cell of the current node array.
+    bool Contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < sizeX_ && y < sizeY_; }
+    /// Flat index of a cell: x-major, [x][y].
+    size_t IndexOf(const Node& node) const { return Index(node.gridX, node.gridY); }
+
+    /// The penalty a layer carries (0 when none).
+    int32_t PenaltyOfLayer(int32_t layer) const;
+    /// The generator's choice for a draw r in [0, 1]: above 0.7 (single precision) stone; otherwise above
+    /// 0.54 (compared in double precision) gold; otherwise dirt.
+    static BlockKind KindOfDraw(float r);
+
+    /// Replaces the nodes by a `sizeX` x `sizeY` field built from arrays indexed [x * sizeY + y], with
+    /// cell (x, y) at world (x, y). For tests and benchmarks that need a grid without a scene.
+    void SetNodesForTesting(int32_t sizeX, int32_t sizeY, const std::vector<uint8_t>& walkable,
+                            const std::vector<int32_t>& penalty);
+
+    static void DeclareFields(engine::FieldTable<Grid>& t);
+
+  private:
+    size_t Index(int32_t x, int32_t y) const {
+        return static_cast<size_t>(x) * static_cast<size_t>(sizeY_) + static_cast<size_t>(y);
+    }
+    engine::Vector2 CellCentre(int32_t x, int32_t y) const;
+    bool MeasureField();
+    void BuildPenaltyTable();
+    void CreateWorld();
+    void CreateEmptyRowUnderWorld();
+    engine::GameObject* GenerateDirt(int32_t x, int32_t y);
+    engine::GameObject* GenerateStone(int32_t x, int32_t y);
+    engine::GameObject* GenerateGold(int32_t x, int32_t y);
+    engine::GameObject* Generate(const std::vector<engine::PrefabRef>& variants, const char* kind, int32_t x,
+                                 int32_t y);
+    /// The object of the ray's collider when it is something else than the bounds, else nullptr.
+    engine::GameObject* OccupantOfHit() const;
+
+    /// The walkability grid, gridSizeX x gridSizeY, [x][y] flattened x-major.
+    std::vector<Node> grid;
+    int32_t sizeX_ = 0;  // dimensions of `grid` itself
+    int32_t sizeY_ = 0;
+    engine::GameObject* diggable_ = nullptr;  // looked up for the build only
+    engine::GameObject* fow_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,56 @@
+// The "grid" and "path" keys of the automation dump: the walkability grid as the last CreateGrid built
+// it, and the current route as cells. Both are null when the scene has no Grid (and "path" also before
+// the first successful search).
+#include <nlohmann/json.hpp>
+
+#include "engine/core/dump_hooks.hpp"
+#include "engine/core/engine.hpp"
+#include "game/world/grid.hpp"
+
+namespace game {
+namespace {
+Grid* SceneGrid(engine::Engine& engine) {
+    engine::Scene* scene = engine.activeScene();
+    return scene ? scene->FindObjectOfType<Grid>() : nullptr;
+}
+
+nlohmann::json DumpGrid(engine::Engine& engine) {
+    Grid* grid = SceneGrid(engine);
+    if (!grid)
+        return nullptr;
+    nlohmann::json walkable = nlohmann::json::array();
+    nlohmann::json penalty = nlohmann::json::array();
+    for (int32_t x = 0; x < grid->gridSizeX; ++x) {
+        nlohmann::json w = nlohmann::json::array(), p = nlohmann::json::array();
+        for (int32_t y = 0; y < grid->gridSizeY; ++y) {
+            // Before the first CreateGrid there are no nodes yet: the cells read as not walkable.
+            bool built = grid->Contains(x, y);
+            w.push_back(built && grid->NodeAt(x, y).walkable);
+            p.push_back(built ? grid->NodeAt(x, y).movementPenalty : 0);
+        }
+        walkable.push_back(std::move(w));
+        penalty.push_back(std::move(p));
+    }
+    return {{"sizeX", grid->gridSizeX},
+            {"sizeY", grid->gridSizeY},
+            {"walkable", std::move(walkable)},
+            {"movementPenalty", std::move(penalty)}};
+}
+
+nlohmann::json DumpPath(engine::Engine& engine) {
+    Grid* grid = SceneGrid(engine);
+    if (!grid || !grid->path)
+        return nullptr;
+    nlohmann::json cells = nlohmann::json::array();
+    for (const Node& node : *grid->path)
+        cells.push_back({node.gridX, node.gridY});
+    return cells;
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+    engine::DumpHooks::Add("grid", DumpGrid);
+    engine::DumpHooks::Add("path", DumpPath);
+    return true;
+}();
+}  // namespace
+}  // namespace game

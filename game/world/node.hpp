@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/vector.hpp"
+
+namespace game {
+
+/// One cell of the mine grid and one element of the path search's open set.
+struct Node {
+    /// The path search may enter the cell.
+    bool walkable = false;
+    /// World position of the cell centre; z is 0.
+    engine::Vector3 worldPosition;
+    int32_t gridX = 0;
+    int32_t gridY = 0;
+    /// Extra cost of entering the cell (charged 20 times per unit by the search).
+    int32_t movementPenalty = 0;
+    /// Search: cost of the best route found from the start.
+    int32_t gCost = 0;
+    /// Search: estimated cost to the target.
+    int32_t hCost = 0;
+    /// Search: the cell this one was reached from; none until reached.
+    Node* parent = nullptr;
+
+    Node() = default;
+    Node(bool walkable_, engine::Vector3 worldPosition_, int32_t gridX_, int32_t gridY_,
+         int32_t movementPenalty_)
+        : walkable(walkable_),
+          worldPosition(worldPosition_),
+          gridX(gridX_),
+          gridY(gridY_),
+          movementPenalty(movementPenalty_) {}
+
+    /// gCost + hCost (held to the int32 range).
+    int32_t fCost() const {
+        int64_t f = static_cast<int64_t>(gCost) + hCost;
+        return f > INT32_MAX ? INT32_MAX : (f < INT32_MIN ? INT32_MIN : static_cast<int32_t>(f));
+    }
+
+    /// The node's slot in the open-set heap.
+    int32_t HeapIndex() const { return heapIndex; }
+    void SetHeapIndex(int32_t index) { heapIndex = index; }
+
+    /// Positive when this node leaves the open set before `nodeToCompare`: lower fCost first, then lower
+    /// hCost; 0 when both are equal.
+    int32_t CompareTo(const Node& nodeToCompare) const {
+        int64_t f = static_cast<int64_t>(gCost) + hCost;
+        int64_t of = static_cast<int64_t>(nodeToCompare.gCost) + nodeToCompare.hCost;
+        int32_t compare = (f > of) - (f < of);
+        if (compare == 0)
+            compare = (hCost > nodeToCompare.hCost) - (hCost < nodeToCompare.hCost);
+        return -compare;
+    }
+
+  private:
+    int32_t heapIndex = 0;
+};
+
+}  // namespace game
