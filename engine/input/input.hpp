@@ -49,7 +49,7 @@ class Input {
     /// works while the game is paused).
     static double uiTime();
     static void AdvanceUiTime(float seconds);
-    /// Forgets queued events and state (a new engine run, tests).
+    /// Forgets queued events, positions and flags (a new engine run, tests); the tap observer stays.
     static void Reset();
 };
 
