@@ -1,0 +1,123 @@
+// Sprites on screen: draw order, mirroring and rotation seen in the pixels, the size-bucketed texture
+// cache under a zoom, and a missing sprite set from code.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_cache.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/window.hpp"
+#include "tests/support/temp_content.hpp"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kSplit =  // left half red, right half blue
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+       <rect x="0" y="0" width="32" height="64" fill="#ff0000"/><rect x="32" y="0" width="32" height="64" fill="#0000ff"/></svg>)";
+constexpr const char* kGreen =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill="#00ff00"/></svg>)";
+
+struct SpriteFixture : ::testing::Test {
+    testsupport::TempDir dir;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Window> window;
+    void SetUp() override {
+        testsupport::WriteLayers(dir);
+        dir.Write("sprites/split.svg", kSplit);
+        dir.Write("sprites/green.svg", kGreen);
+        // Camera at the origin, 72 pixels per unit; sprites 2 units (144 px) big.
+        dir.Write("scenes/s.json", R"({"objects": [
+          {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+           "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+          {"name": "Top", "position": [-4, 0], "components": [{"type": "SpriteRenderer", "sprite": "split",
+            "size": [2, 2], "sortingOrder": 2}]},
+          {"name": "Below", "position": [-3, 0], "components": [{"type": "SpriteRenderer", "sprite": "green",
+            "size": [2, 2], "sortingOrder": 1}]},
+          {"name": "SameOrderFirst", "position": [0, 3], "components": [{"type": "SpriteRenderer", "sprite": "green",
+            "size": [2, 2]}]},
+          {"name": "SameOrderLater", "position": [1, 3], "components": [{"type": "SpriteRenderer", "sprite": "split",
+            "size": [2, 2]}]},
+          {"name": "Mirrored", "position": [3, 0], "scale": [-1, 1, 1],
+           "components": [{"type": "SpriteRenderer", "sprite": "split", "size": [2, 2]}]},
+          {"name": "Turned", "position": [6, 0], "rotation": 90,
+           "components": [{"type": "SpriteRenderer", "sprite": "split", "size": [2, 2]}]}
+        ]})");
+        Engine::Options o;
+        o.contentDir = dir.path();
+        o.seed = 1;
+        engine = std::make_unique<Engine>(o);
+        window = Window::Create({.headless = true});
+        engine->AddModule(window.get());
+        ASSERT_TRUE(engine->LoadSceneNow("s"));
+    }
+    /// The colour at a world point after drawing the frame, as 0xRRGGBB.
+    uint32_t ColourAt(Vector2 world) {
+        window->DrawFrame(engine->activeScene());
+        Vector3 p = Camera::main()->WorldToScreenPoint(world);
+        SDL_Rect r{static_cast<int>(p.x), 720 - 1 - static_cast<int>(p.y), 1, 1};
+        uint32_t px = 0;
+        EXPECT_EQ(SDL_RenderReadPixels(window->renderer(), &r, SDL_PIXELFORMAT_RGB888, &px, 4), 0);
+        return px & 0xFFFFFF;
+    }
+};
+}  // namespace
+
+TEST_F(SpriteFixture, OrderMirrorAndRotationShowInThePixels) {
+    struct Case {
+        const char* what;
+        Vector2 world;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"the higher sorting order is on top where they overlap", {-3.5f, 0}, 0x0000ff},
+        {"the lower one shows beside it", {-2.5f, 0}, 0x00ff00},
+        {"equal orders: the later-created is on top", {0.5f, 3}, 0xff0000},
+        {"unmirrored split: red on the left", {-4.5f, 0}, 0xff0000},
+        {"mirrored: blue on the left", {2.5f, 0}, 0x0000ff},
+        {"mirrored: red on the right", {3.5f, 0}, 0xff0000},
+        {"a quarter turn counter-clockwise puts the left half at the bottom", {6, -0.5f}, 0xff0000},
+        {"and the right half on top", {6, 0.5f}, 0x0000ff},
+        {"nothing drawn: the camera's background", {0, -3}, 0x000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColourAt(c.world), c.colour) << c.what;
+
+    // A disabled renderer or a hidden object draws nothing.
+    engine->activeScene()->Find("Top")->GetComponent<SpriteRenderer>()->enabled = false;
+    EXPECT_EQ(ColourAt({-3.5f, 0}), 0x00ff00u);
+    engine->activeScene()->Find("Below")->SetActive(false);
+    EXPECT_EQ(ColourAt({-3.5f, 0}), 0x000000u);
+}
+
+TEST_F(SpriteFixture, AZoomReusesAFewTexturesPerSprite) {
+    Camera* cam = Camera::main();
+    for (int i = 0; i <= 400; ++i) {
+        cam->orthographicSize = 1.0f + static_cast<float>(i) * 0.05f;  // from 720 to 34 pixels per unit
+        engine->Frame(0.016f);
+    }
+    // Two sprites over a 20-fold zoom: a few size steps per doubling each, nowhere near one per frame.
+    EXPECT_LE(window->sprites().textureCount(), 2u * 4u * 6u);
+    EXPECT_LE(window->sprites().rasterizations(), 2u * 4u * 6u);
+
+    for (int px : {1, 7, 9, 33, 64, 65, 100, 129, 500, 1000, 1023, 1500, 4000}) {
+        int b = SpriteCache::Bucket(px);
+        EXPECT_GE(b, px);
+        EXPECT_LE(b, std::max(8, px + px / 4 + 1)) << px;
+        EXPECT_EQ(SpriteCache::Bucket(b), b) << "a step maps to itself";
+    }
+}
+
+TEST_F(SpriteFixture, ASpriteMissingAtRunTimeDrawsNothingAndIsReportedOnce) {
+    auto* r = engine->activeScene()->Find("Top")->GetComponent<SpriteRenderer>();
+    r->SetSprite("not_there");
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i)
+        engine->Frame(0.016f);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ColourAt({-4.5f, 0}), 0x000000u);
+    size_t first = err.find("sprite 'not_there'");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(err.find("sprite 'not_there'", first + 1), std::string::npos) << err;
+}
