@@ -1,0 +1,121 @@
+// The first mine under load: a physics step while the miner walks, a headless frame, a rendered frame
+// at 1280x720 on the software renderer, and one tap's grid rebuild plus route search.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/engine.hpp"
+#include "engine/input/input_module.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/render/window.hpp"
+#include "game/gameplay/gameplay_manager.hpp"
+#include "game/gameplay/player.hpp"
+#include "game/pathfinding/pathfinding.hpp"
+#include "game/state/manager.hpp"
+#include "game/state/prefs_manager.hpp"
+#include "game/world/grid.hpp"
+
+using namespace engine;
+
+namespace {
+struct Mine {
+    std::string dataDir;
+    std::unique_ptr<Engine> engine;
+    InputModule input;
+    std::unique_ptr<Window> window;
+    game::Grid* grid = nullptr;
+    game::Player* player = nullptr;
+
+    explicit Mine(bool rendered) {
+        dataDir = (std::filesystem::temp_directory_path() / "tarrowby-mine-bench").string();
+        std::filesystem::remove_all(dataDir);
+        Engine::Options o;
+        o.contentDir = TARROWBY_BUILD_CONTENT_DIR;
+        o.dataDir = dataDir;
+        o.seed = 5;
+        engine = std::make_unique<Engine>(o);
+        game::PrefsManager::SetHelpDone(1);  // no tutorial window holding the time
+        if (rendered) {
+            WindowOptions w;
+            w.headless = true;
+            window = Window::Create(w);
+            engine->AddModule(window.get());
+        }
+        engine->AddModule(&input);
+        engine->LoadSceneNow("01_mine1");
+        engine->Frame(0.02f);
+        grid = engine->activeScene()->FindObjectOfType<game::Grid>();
+        player = engine->activeScene()->FindObjectOfType<game::Player>();
+    }
+    ~Mine() {
+        engine.reset();
+        window.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    /// Sends the miner along the surface, from one end towards the other.
+    void WalkTheSurface() {
+        player->transform().SetPosition(Vector3(0, 16, 0));
+        auto* path = engine->activeScene()->FindObjectOfType<game::Pathfinding>();
+        grid->CreateGrid();
+        path->FindPath({0, 16}, {21, 16});
+    }
+};
+}  // namespace
+
+static void BM_MinePhysicsStepWhileWalking(benchmark::State& state) {
+    Mine m(false);
+    m.WalkTheSurface();
+    Scene& s = *m.engine->activeScene();
+    for (auto _ : state) {
+        if (!m.grid->path || m.grid->path->empty()) {
+            state.PauseTiming();
+            m.WalkTheSurface();
+            state.ResumeTiming();
+        }
+        m.engine->time().inFixedStep = true;
+        s.RunFixedUpdate();
+        s.physics().Step(0.02f);
+        m.engine->time().inFixedStep = false;
+    }
+}
+BENCHMARK(BM_MinePhysicsStepWhileWalking)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_MineHeadlessFrame(benchmark::State& state) {
+    Mine m(false);
+    m.WalkTheSurface();
+    for (auto _ : state) {
+        if (!m.grid->path || m.grid->path->empty()) {
+            state.PauseTiming();
+            m.WalkTheSurface();
+            state.ResumeTiming();
+        }
+        m.engine->Frame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_MineHeadlessFrame)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_MineRenderedFrame(benchmark::State& state) {
+    Mine m(true);
+    m.WalkTheSurface();
+    for (auto _ : state) {
+        if (!m.grid->path || m.grid->path->empty()) {
+            state.PauseTiming();
+            m.WalkTheSurface();
+            state.ResumeTiming();
+        }
+        m.engine->Frame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_MineRenderedFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_MineTapWork(benchmark::State& state) {
+    Mine m(false);
+    auto* path = m.engine->activeScene()->FindObjectOfType<game::Pathfinding>();
+    for (auto _ : state) {
+        m.grid->CreateGrid();
+        path->FindPath({0, 16}, {21, 0});
+        benchmark::DoNotOptimize(m.grid->path);
+    }
+}
+BENCHMARK(BM_MineTapWork)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
