@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -9,9 +10,19 @@
 
 namespace game {
 
+/// An element that can also state its place in the order as one number: a.CompareTo(b) > 0 exactly when
+/// a.HeapKey() < b.HeapKey(). The heap then keeps the keys beside the references and compares those.
+template <class T>
+concept KeyedHeapItem = IHeapItem<T> && requires(const T& item) {
+    { item.HeapKey() } -> std::same_as<int64_t>;
+};
+
 /// A binary heap of fixed capacity whose elements know their own slot, so that membership is a constant-
 /// time check and an element whose priority rose can be lifted without a search. The element that
 /// compares highest (CompareTo > 0) sits in slot 0. Holds references: the elements live elsewhere.
+///
+/// An element's costs may change while it is in the heap only right before UpdateItem (as the path
+/// search does): for keyed elements the heap reads the key at Add and UpdateItem.
 template <IHeapItem T>
 class Heap {
   public:
@@ -22,8 +33,8 @@ class Heap {
     void Reset(int32_t maxHeapSize) {
         size_t want = maxHeapSize > 0 ? static_cast<size_t>(maxHeapSize) : 0;
         size_t used = std::min(static_cast<size_t>(usedSlots_), items.size());
-        std::fill(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(used), nullptr);
-        items.resize(want, nullptr);
+        std::fill(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(used), Slot{});
+        items.resize(want, Slot{});
         currentItemCount = 0;
         usedSlots_ = 0;
     }
@@ -31,9 +42,9 @@ class Heap {
     /// Puts `item` in the next free slot and lifts it into place. Beyond the capacity the heap grows.
     void Add(T& item) {
         if (static_cast<size_t>(currentItemCount) >= items.size())
-            items.push_back(nullptr);
+            items.push_back(Slot{});
         item.SetHeapIndex(currentItemCount);
-        items[static_cast<size_t>(currentItemCount)] = &item;
+        items[static_cast<size_t>(currentItemCount)] = SlotOf(item);
         SortUp(item);
         currentItemCount += 1;
         if (currentItemCount > usedSlots_)
@@ -45,67 +56,90 @@ class Heap {
     T& RemoveFirst() {
         if (currentItemCount <= 0)
             throw std::out_of_range("Heap::RemoveFirst on an empty heap");
-        T& firstItem = *items[0];
+        T& firstItem = *items[0].item;
         currentItemCount -= 1;
-        T* last = items[static_cast<size_t>(currentItemCount)];
+        Slot last = items[static_cast<size_t>(currentItemCount)];
         items[0] = last;
-        last->SetHeapIndex(0);
-        SortDown(*last);
+        last.item->SetHeapIndex(0);
+        SortDown(last);
         return firstItem;
     }
 
     /// Lifts `item` after its priority rose (its cost fell). A lowered priority is not moved down.
-    void UpdateItem(T& item) { SortUp(item); }
+    void UpdateItem(T& item) {
+        items[static_cast<size_t>(item.HeapIndex())] = SlotOf(item);
+        SortUp(item);
+    }
 
     int32_t Count() const { return currentItemCount; }
 
     /// True when the slot numbered item.HeapIndex() holds this very element.
     bool Contains(const T& item) const {
         int32_t i = item.HeapIndex();
-        return i >= 0 && static_cast<size_t>(i) < items.size() && items[static_cast<size_t>(i)] == &item;
+        return i >= 0 && static_cast<size_t>(i) < items.size() && items[static_cast<size_t>(i)].item == &item;
     }
 
   private:
+    struct Slot {
+        int64_t key = 0;  // keyed elements only
+        T* item = nullptr;
+    };
+    static Slot SlotOf(T& item) {
+        if constexpr (KeyedHeapItem<T>)
+            return Slot{item.HeapKey(), &item};
+        else
+            return Slot{0, &item};
+    }
+    /// a.CompareTo(b), from the cached keys when there are any.
+    static int32_t Compare(const Slot& a, const Slot& b) {
+        if constexpr (KeyedHeapItem<T>)
+            return (a.key < b.key) - (a.key > b.key);
+        else
+            return a.item->CompareTo(*b.item);
+    }
+
     // Both sorts move a hole instead of swapping pairwise; the elements end in the same slots as with
     // swaps, and every HeapIndex is written the same.
     void SortUp(T& item) {
+        const Slot moving = items[static_cast<size_t>(item.HeapIndex())];
         int32_t index = item.HeapIndex();
         while (index > 0) {
             int32_t parentIndex = (index - 1) / 2;
-            T* parentItem = items[static_cast<size_t>(parentIndex)];
-            if (item.CompareTo(*parentItem) <= 0)
+            const Slot parent = items[static_cast<size_t>(parentIndex)];
+            if (Compare(moving, parent) <= 0)
                 break;
-            items[static_cast<size_t>(index)] = parentItem;
-            parentItem->SetHeapIndex(index);
+            items[static_cast<size_t>(index)] = parent;
+            parent.item->SetHeapIndex(index);
             index = parentIndex;
         }
-        items[static_cast<size_t>(index)] = &item;
+        items[static_cast<size_t>(index)] = moving;
         item.SetHeapIndex(index);
     }
 
-    void SortDown(T& item) {
-        int32_t index = item.HeapIndex();
+    void SortDown(const Slot moving) {
+        int32_t index = moving.item->HeapIndex();
         while (true) {
             int32_t childIndexLeft = index * 2 + 1;
             int32_t childIndexRight = index * 2 + 2;
             if (childIndexLeft >= currentItemCount)
                 break;
             int32_t swapIndex = childIndexLeft;
-            if (childIndexRight < currentItemCount && items[static_cast<size_t>(childIndexLeft)]->CompareTo(
-                                                          *items[static_cast<size_t>(childIndexRight)]) < 0)
+            if (childIndexRight < currentItemCount &&
+                Compare(items[static_cast<size_t>(childIndexLeft)],
+                        items[static_cast<size_t>(childIndexRight)]) < 0)
                 swapIndex = childIndexRight;
-            T* child = items[static_cast<size_t>(swapIndex)];
-            if (item.CompareTo(*child) >= 0)
+            const Slot child = items[static_cast<size_t>(swapIndex)];
+            if (Compare(moving, child) >= 0)
                 break;
             items[static_cast<size_t>(index)] = child;
-            child->SetHeapIndex(index);
+            child.item->SetHeapIndex(index);
             index = swapIndex;
         }
-        items[static_cast<size_t>(index)] = &item;
-        item.SetHeapIndex(index);
+        items[static_cast<size_t>(index)] = moving;
+        moving.item->SetHeapIndex(index);
     }
 
-    std::vector<T*> items;
+    std::vector<Slot> items;
     int32_t currentItemCount = 0;
     int32_t usedSlots_ = 0;  // slots written since the last Reset, cleared by the next one
 };

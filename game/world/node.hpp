@@ -44,12 +44,18 @@ struct Node {
     /// Positive when this node leaves the open set before `nodeToCompare`: lower fCost first, then lower
     /// hCost; 0 when both are equal.
     int32_t CompareTo(const Node& nodeToCompare) const {
-        int64_t f = static_cast<int64_t>(gCost) + hCost;
-        int64_t of = static_cast<int64_t>(nodeToCompare.gCost) + nodeToCompare.hCost;
+        int32_t f = fCost(), of = nodeToCompare.fCost();
         int32_t compare = (f > of) - (f < of);
         if (compare == 0)
             compare = (hCost > nodeToCompare.hCost) - (hCost < nodeToCompare.hCost);
         return -compare;
+    }
+
+    /// The same order as one number, lower leaving first: fCost in the high half, hCost in the low half.
+    /// a.CompareTo(b) > 0 exactly when a.HeapKey() < b.HeapKey().
+    int64_t HeapKey() const {
+        return static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(fCost())) << 32) |
+               static_cast<int64_t>(static_cast<uint32_t>(hCost) ^ 0x80000000u);
     }
 
   private:

@@ -57,6 +57,62 @@ TEST(HeapOrder, CompareToIsPositiveForTheOneToTakeFirst) {
     EXPECT_GT(Costs(INT32_MAX - 1, 0).CompareTo(Costs(INT32_MAX, 5)), 0);
 }
 
+TEST(HeapOrder, TheCachedKeyOrdersExactlyLikeCompareTo) {
+    std::mt19937 rng(5);
+    const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, 7, INT32_MAX - 1, INT32_MAX};
+    auto draw = [&] { return rng() % 3 == 0 ? extremes[rng() % 8] : int32_t(rng() % 41) - 20; };
+    for (int i = 0; i < 20000; ++i) {
+        Node a = Costs(draw(), draw()), b = Costs(draw(), draw());
+        int32_t byKey = (a.HeapKey() < b.HeapKey()) - (a.HeapKey() > b.HeapKey());
+        ASSERT_EQ(byKey, a.CompareTo(b)) << a.gCost << "+" << a.hCost << " vs " << b.gCost << "+" << b.hCost;
+    }
+}
+
+/// An element without a key: the heap falls back on CompareTo.
+struct Plain {
+    int32_t priority = 0;
+    int32_t id = 0;
+    int32_t index = 0;
+    int32_t CompareTo(const Plain& o) const { return (priority > o.priority) - (priority < o.priority); }
+    int32_t HeapIndex() const { return index; }
+    void SetHeapIndex(int32_t i) { index = i; }
+};
+
+TEST(HeapOrder, ElementsWithoutAKeyKeepTheSameTieBreaks) {
+    auto order = [](const std::vector<int32_t>& priorities) {
+        std::vector<Plain> items;
+        for (size_t i = 0; i < priorities.size(); ++i)
+            items.push_back({priorities[i], int32_t(i), 0});
+        Heap<Plain> heap(int32_t(items.size()));
+        for (Plain& p : items)
+            heap.Add(p);
+        std::vector<int32_t> out;
+        while (heap.Count() > 0)
+            out.push_back(heap.RemoveFirst().id);
+        return out;
+    };
+    auto keyedOrder = [](const std::vector<int32_t>& priorities) {
+        std::vector<Node> nodes;
+        for (size_t i = 0; i < priorities.size(); ++i)
+            nodes.push_back(Costs(100 - priorities[i], 0, int(i)));
+        Heap<Node> heap(int32_t(nodes.size()));
+        for (Node& n : nodes)
+            heap.Add(n);
+        std::vector<int32_t> out;
+        while (heap.Count() > 0)
+            out.push_back(heap.RemoveFirst().gridX);
+        return out;
+    };
+    EXPECT_EQ(order({5, 5, 5}), (std::vector<int32_t>{0, 2, 1}));
+    std::mt19937 rng(3);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<int32_t> priorities(1 + rng() % 40);
+        for (auto& p : priorities)
+            p = int32_t(rng() % 6);
+        ASSERT_EQ(order(priorities), keyedOrder(priorities)) << "round " << round;
+    }
+}
+
 TEST(HeapMembership, IsByIdentityAndKeepsSlotsConsistent) {
     std::vector<Node> nodes;
     for (int i = 0; i < 5; ++i)
