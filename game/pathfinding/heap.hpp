@@ -65,8 +65,11 @@ class Heap {
         return firstItem;
     }
 
-    /// Lifts `item` after its priority rose (its cost fell). A lowered priority is not moved down.
+    /// Lifts `item` after its priority rose (its cost fell). A lowered priority is not moved down; an
+    /// element that is not in the heap is left alone.
     void UpdateItem(T& item) {
+        if (!Contains(item))
+            return;
         items[static_cast<size_t>(item.HeapIndex())] = SlotOf(item);
         SortUp(item);
     }

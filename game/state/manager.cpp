@@ -1,5 +1,7 @@
 #include "game/state/manager.hpp"
 
+#include <memory>
+
 #include "game/state/prefs_manager.hpp"
 #include "game/state/saturating.hpp"
 

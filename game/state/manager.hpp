@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 
 namespace game {
 
@@ -90,7 +89,6 @@ class Manager {
 
   private:
     Manager() = default;
-    friend struct std::default_delete<Manager>;
 
     int32_t playerGold_ = 0;
     int32_t ladders_ = 0;
