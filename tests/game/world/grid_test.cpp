@@ -36,8 +36,8 @@ struct GridBuild : ::testing::Test {
         dir.Write("prefabs/TestMarker.json", R"({"name": "TestMarker", "layer": "Marker", "components": [
             {"type": "BoxCollider2D", "size": [1, 1], "isTrigger": true}]})");
     }
-    Grid& Build(const MineSpec& spec, uint64_t seed = 7) {
-        dir.Write("scenes/t.json", minetest::MineSceneJson(spec));
+    Grid& Build(const MineSpec& layout, uint64_t seed = 7) {
+        dir.Write("scenes/t.json", minetest::MineSceneJson(layout));
         mine.reset();  // one engine at a time
         mine = std::make_unique<minetest::LoadedMine>(dir.path(), "t", seed);
         EXPECT_NE(mine->grid, nullptr);

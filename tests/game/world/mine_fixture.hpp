@@ -50,19 +50,19 @@ struct MineSpec {
 
 /// A mine scene like the shipped one: bounds covering width x height cells with cell (0, 0) at the
 /// origin, "Diggable", "FOW" and the Grid with the real templates and penalties.
-inline std::string MineSceneJson(const MineSpec& spec) {
+inline std::string MineSceneJson(const MineSpec& layout) {
     std::ostringstream s;
     s << R"({"objects": [
   {"name": "GameBounds", "layer": "Ignore Raycast", "position": [)"
-      << (spec.width - 1) / 2.0 << ", " << (spec.height - 1) / 2.0 << R"(, 0],
+      << (layout.width - 1) / 2.0 << ", " << (layout.height - 1) / 2.0 << R"(, 0],
    "components": [{"type": "BoxCollider2D", "size": [)"
-      << spec.width << ", " << spec.height << R"(]}]},
+      << layout.width << ", " << layout.height << R"(]}]},
   {"name": "Diggable", "children": [)"
-      << spec.placedBlocks << R"(]},
+      << layout.placedBlocks << R"(]},
   {"name": "FOW"},
   {"name": "Grid", "components": [
     {"type": "Grid", "unwalkableMask": )"
-      << spec.unwalkableMask << R"(, "gameBounds": "GameBounds", "nodeRadius": 0.5,
+      << layout.unwalkableMask << R"(, "gameBounds": "GameBounds", "nodeRadius": 0.5,
      "walkableRegions": [{"terrainMask": ["Dirt"], "terrainPenalty": 1},
                          {"terrainMask": ["Gold"], "terrainPenalty": 2},
                          {"terrainMask": ["Stone"], "terrainPenalty": 3}],
@@ -71,7 +71,7 @@ inline std::string MineSceneJson(const MineSpec& spec) {
      "stoneBlock": ["Prefabs/Stone1", "Prefabs/Stone2", "Prefabs/Stone3"],
      "fowBlock": "Prefabs/FowBlock"},
     {"type": "Pathfinding"}]})"
-      << (spec.extraObjects.empty() ? "" : ",\n  " + spec.extraObjects) << "\n]}\n";
+      << (layout.extraObjects.empty() ? "" : ",\n  " + layout.extraObjects) << "\n]}\n";
     return s.str();
 }
 
