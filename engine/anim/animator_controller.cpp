@@ -377,22 +377,10 @@ int AnimatorController::FindState(std::string_view n) const {
 void FieldCodec<std::shared_ptr<const AnimatorController>>::Load(const Json& j,
                                                                  std::shared_ptr<const AnimatorController>& v,
                                                                  LoadContext& ctx) {
-    if (j.is_null()) {
-        v.reset();
-        return;
-    }
-    if (!j.is_string())
-        ctx.Fail(std::string("expected the name of an animator controller, got ") + JsonTypeName(j));
-    const ContentLibrary* content = ctx.content;
-    if (!content && Engine::Current())
-        content = &Engine::Current()->content();
-    if (!content)
-        ctx.Fail("no content folder to load animator controllers from");
-    try {
-        v = AnimatorController::Load(*content, j.get<std::string>());
-    } catch (const ContentError& e) {
-        ctx.Fail(e.what());
-    }
+    LoadNamedAsset(j, v, ctx, "an animator controller", std::shared_ptr<const AnimatorController>(),
+                   [](const ContentLibrary& content, const std::string& name) {
+                       return AnimatorController::Load(content, name);
+                   });
 }
 
 }  // namespace engine

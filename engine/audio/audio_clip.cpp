@@ -112,22 +112,8 @@ void AudioClip::ReleaseAllDecoded() {
 }
 
 void FieldCodec<AudioClip>::Load(const Json& j, AudioClip& v, LoadContext& ctx) {
-    if (j.is_null()) {
-        v = AudioClip();
-        return;
-    }
-    if (!j.is_string())
-        ctx.Fail(std::string("expected the name of a sound, got ") + JsonTypeName(j));
-    const ContentLibrary* content = ctx.content;
-    if (!content && Engine::Current())
-        content = &Engine::Current()->content();
-    if (!content)
-        ctx.Fail("no content folder to load sounds from");
-    try {
-        v = AudioClip::Load(*content, j.get<std::string>());
-    } catch (const ContentError& e) {
-        ctx.Fail(e.what());
-    }
+    LoadNamedAsset(j, v, ctx, "a sound", AudioClip(),
+                   [](const ContentLibrary& content, const std::string& name) { return AudioClip::Load(content, name); });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,7 @@ struct PrefabRef {
 
 /// The content folder: scene files, templates and the layer table.
 class ContentLibrary {
-public:
+  public:
     ContentLibrary(Engine& engine, std::string root);
     ~ContentLibrary();
 
@@ -38,6 +39,11 @@ public:
     std::string Resolve(std::string_view relative) const;
     /// Reads and parses a JSON file; throws ContentError naming the file, line and column.
     Json ReadJson(const std::string& path) const;
+    /// True when the file can be opened for reading. Goes through SDL's file API, which also reaches the
+    /// packaged assets on Android.
+    static bool Readable(const std::string& path);
+    /// The whole file, through SDL's file API; nullopt when it cannot be read.
+    static std::optional<std::string> ReadFile(const std::string& path);
     /// The file of a scene name, e.g. "01_mine1" -> content/scenes/01_mine1.json.
     std::string ScenePath(std::string_view sceneName) const;
     bool SceneExists(std::string_view sceneName) const;
@@ -47,13 +53,36 @@ public:
     const LayerTable& layers() const { return layers_; }
     void SetLayers(LayerTable t) { layers_ = std::move(t); }
 
-private:
+  private:
     Engine& engine_;
     std::string root_;
     LayerTable layers_;
     std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> prefabs_;
     std::map<std::string, int, std::less<>> loading_;  // guards against templates that contain themselves
 };
+
+/// The content folder a field load reads assets from: the load's own, else the current engine's.
+ContentLibrary* ContentOf(const LoadContext& ctx);
+
+/// Reads a field that names an asset ("dig", "miner"): null gives `empty`; a name is loaded with
+/// `load(content, name)`; a broken or missing asset fails the field with the asset's own message.
+template <class T, class LoadFn>
+void LoadNamedAsset(const Json& j, T& v, LoadContext& ctx, const char* kind, T empty, LoadFn&& load) {
+    if (j.is_null()) {
+        v = std::move(empty);
+        return;
+    }
+    if (!j.is_string())
+        ctx.Fail(std::string("expected the name of ") + kind + ", got " + JsonTypeName(j));
+    ContentLibrary* content = ContentOf(ctx);
+    if (!content)
+        ctx.Fail(std::string("no content folder to load ") + kind + " from");
+    try {
+        v = load(*content, j.get<std::string>());
+    } catch (const ContentError& e) {
+        ctx.Fail(e.what());
+    }
+}
 
 template <>
 struct FieldCodec<PrefabRef> {

@@ -1,6 +1,5 @@
 #include "engine/core/layer_mask.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_error.hpp"
@@ -15,10 +14,13 @@ const LayerTable& Table() {
 }
 }  // namespace
 
-int LayerMask::NameToLayer(std::string_view name) { return Table().Find(name); }
+int LayerMask::NameToLayer(std::string_view name) {
+    return Table().Find(name);
+}
 
 std::string LayerMask::LayerToName(int layer) {
-    if (layer < 0 || layer >= 32) return "";
+    if (layer < 0 || layer >= 32)
+        return "";
     return Table().names[static_cast<size_t>(layer)];
 }
 
@@ -26,7 +28,8 @@ LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     LayerMask m;
     for (auto n : names) {
         int i = NameToLayer(n);
-        if (i >= 0) m.value |= 1u << i;
+        if (i >= 0)
+            m.value |= 1u << i;
     }
     return m;
 }
@@ -42,21 +45,24 @@ LayerTable LayerTable::Defaults() {
 }
 
 LayerTable LayerTable::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return Defaults();
+    std::optional<std::string> text = ContentLibrary::ReadFile(path);
+    if (!text)
+        return Defaults();
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
+        j = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(path + ": not valid JSON: " + e.what());
     }
     if (!j.is_object() || !j.contains("layers") || !j["layers"].is_array())
         throw ContentError(path + ": expected {\"layers\": [names by index]}");
     const auto& arr = j["layers"];
-    if (arr.size() > 32) throw ContentError(path + ": at most 32 layers");
+    if (arr.size() > 32)
+        throw ContentError(path + ": at most 32 layers");
     LayerTable t;
     for (size_t i = 0; i < arr.size(); ++i) {
-        if (!arr[i].is_string()) throw ContentError(path + ": layer " + std::to_string(i) + " is not a text");
+        if (!arr[i].is_string())
+            throw ContentError(path + ": layer " + std::to_string(i) + " is not a text");
         std::string name = arr[i].get<std::string>();
         if (!name.empty() && t.Find(name) >= 0)
             throw ContentError(path + ": layer name '" + name + "' appears twice");

@@ -1,7 +1,5 @@
 #include "engine/render/sprite_name.hpp"
 
-#include <SDL.h>
-
 #include "engine/core/content_library.hpp"
 #include "engine/core/engine.hpp"
 
@@ -17,12 +15,7 @@ bool ExistsIn(ContentLibrary& content, const std::string& name) {
     } catch (const ContentError&) {
         return false;
     }
-    // SDL's file API also reaches the packaged assets on Android.
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw)
-        return false;
-    SDL_RWclose(rw);
-    return true;
+    return ContentLibrary::Readable(path);
 }
 }  // namespace
 
@@ -35,8 +28,7 @@ void FieldCodec<SpriteName>::Load(const Json& j, SpriteName& v, LoadContext& ctx
     FieldCodec<std::string>::Load(j, v.name, ctx);
     if (v.name.empty())
         return;
-    ContentLibrary* content =
-        ctx.content ? ctx.content : (Engine::Current() ? &Engine::Current()->content() : nullptr);
+    ContentLibrary* content = ContentOf(ctx);
     if (content && !ExistsIn(*content, v.name))
         ctx.Fail("no sprite '" + v.name + "' (expected the file sprites/" + v.name + ".svg)");
 }

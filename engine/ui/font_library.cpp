@@ -6,28 +6,22 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/content_library.hpp"
 #include "engine/core/engine.hpp"
 
 namespace engine {
 namespace {
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-bool Readable(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw)
-        return false;
-    SDL_RWclose(rw);
-    return true;
-}
 }  // namespace
 
 std::string FontLibrary::FindFontFile() {
     if (Engine* e = Engine::Current()) {
         std::string own = e->content().root() + "/fonts/DejaVuSans.ttf";
-        if (Readable(own))
+        if (ContentLibrary::Readable(own))
             return own;
     }
-    if (Readable(kSystemFont))
+    if (ContentLibrary::Readable(kSystemFont))
         return kSystemFont;
     return "";
 }
