@@ -60,6 +60,13 @@ struct Mine {
         grid->CreateGrid();
         path->FindPath({0, 16}, {21, 16});
     }
+    /// Starts the walk again, outside the timing, once the miner has arrived.
+    void KeepWalking(benchmark::State& state) {
+        if (grid->path && !grid->path->empty()) return;
+        state.PauseTiming();
+        WalkTheSurface();
+        state.ResumeTiming();
+    }
 };
 }  // namespace
 
@@ -68,11 +75,7 @@ static void BM_MinePhysicsStepWhileWalking(benchmark::State& state) {
     m.WalkTheSurface();
     Scene& s = *m.engine->activeScene();
     for (auto _ : state) {
-        if (!m.grid->path || m.grid->path->empty()) {
-            state.PauseTiming();
-            m.WalkTheSurface();
-            state.ResumeTiming();
-        }
+        m.KeepWalking(state);
         m.engine->time().inFixedStep = true;
         s.RunFixedUpdate();
         s.physics().Step(0.02f);
@@ -85,11 +88,7 @@ static void BM_MineHeadlessFrame(benchmark::State& state) {
     Mine m(false);
     m.WalkTheSurface();
     for (auto _ : state) {
-        if (!m.grid->path || m.grid->path->empty()) {
-            state.PauseTiming();
-            m.WalkTheSurface();
-            state.ResumeTiming();
-        }
+        m.KeepWalking(state);
         m.engine->Frame(1.0f / 60.0f);
     }
 }
@@ -99,11 +98,7 @@ static void BM_MineRenderedFrame(benchmark::State& state) {
     Mine m(true);
     m.WalkTheSurface();
     for (auto _ : state) {
-        if (!m.grid->path || m.grid->path->empty()) {
-            state.PauseTiming();
-            m.WalkTheSurface();
-            state.ResumeTiming();
-        }
+        m.KeepWalking(state);
         m.engine->Frame(1.0f / 60.0f);
     }
 }

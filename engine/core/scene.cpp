@@ -48,6 +48,33 @@ GameObject* Scene::Instantiate(std::string_view resourcePath, Vector3 position, 
     return Instantiate(ref, position, rotation, parent);
 }
 
+void Scene::WakeObjects(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots) {
+    for (GameObject* g : objects) g->live_ = true;
+    // Settle the active flags without callbacks, then run them in load order: every activation, then
+    // every Awake, then every OnEnable.
+    for (GameObject* r : roots) {
+        GameObject* parent = r->transform().parent();
+        r->RefreshActiveInHierarchy(parent ? parent->activeInHierarchy() : true, false);
+    }
+    for (GameObject* g : objects)
+        if (g->activeInHierarchy())
+            for (auto& c : g->components_) c->OnBecameActive();
+    for (GameObject* g : objects)
+        if (g->activeInHierarchy())
+            for (auto& c : g->components_)
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->awoken_) {
+                    b->awoken_ = true;
+                    b->Awake();
+                }
+    for (GameObject* g : objects)
+        if (g->activeInHierarchy())
+            for (auto& c : g->components_)
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled_ && !b->enabledCalled_) {
+                    b->enabledCalled_ = true;
+                    b->OnEnable();
+                }
+}
+
 void Scene::WakeTree(GameObject* root) {
     // Collect the tree first: Awake may create or re-parent objects.
     std::vector<GameObject*> tree;
@@ -59,57 +86,17 @@ void Scene::WakeTree(GameObject* root) {
         for (auto it = g->transform().children().rbegin(); it != g->transform().children().rend(); ++it)
             stack.push_back(*it);
     }
-    GameObject* parent = root->transform().parent();
-    for (GameObject* g : tree) g->live_ = true;
-    // Settle the active flags without callbacks, then run them in load order: activation, Awake, OnEnable.
-    root->RefreshActiveInHierarchy(parent ? parent->activeInHierarchy() : true, false);
-    for (GameObject* g : tree)
-        if (g->activeInHierarchy())
-            for (auto& c : g->components_) c->OnBecameActive();
-    for (GameObject* g : tree)
-        if (g->activeInHierarchy())
-            for (auto& c : g->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->awoken_) {
-                    b->awoken_ = true;
-                    b->Awake();
-                }
-    for (GameObject* g : tree)
-        if (g->activeInHierarchy())
-            for (auto& c : g->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get());
-                    b && b->enabled_ && !b->enabledCalled_ && g->activeInHierarchy()) {
-                    b->enabledCalled_ = true;
-                    b->OnEnable();
-                }
+    WakeObjects(tree, {root});
 }
 
 void Scene::WakeAll() {
-    std::vector<GameObject*> roots;
+    std::vector<GameObject*> all, roots;
     for (auto& go : objects_)
-        if (go && !go->live_ && !go->transform().parent()) roots.push_back(go.get());
-    // Whole-scene wake: every activation, then every Awake, then every OnEnable.
-    std::vector<GameObject*> all;
-    for (auto& go : objects_)
-        if (go && !go->live_) all.push_back(go.get());
-    for (GameObject* g : all) g->live_ = true;
-    for (GameObject* r : roots) r->RefreshActiveInHierarchy(true, false);
-    for (GameObject* g : all)
-        if (g->activeInHierarchy())
-            for (auto& c : g->components_) c->OnBecameActive();
-    for (GameObject* g : all)
-        if (g->activeInHierarchy())
-            for (auto& c : g->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->awoken_) {
-                    b->awoken_ = true;
-                    b->Awake();
-                }
-    for (GameObject* g : all)
-        if (g->activeInHierarchy())
-            for (auto& c : g->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled_ && !b->enabledCalled_) {
-                    b->enabledCalled_ = true;
-                    b->OnEnable();
-                }
+        if (go && !go->live_) {
+            all.push_back(go.get());
+            if (!go->transform().parent()) roots.push_back(go.get());
+        }
+    WakeObjects(all, roots);
 }
 
 template <class F>

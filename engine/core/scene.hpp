@@ -99,6 +99,9 @@ private:
     void AddObject(std::unique_ptr<GameObject> go);
     static void ApplyNodeHeader(GameObject& go, const Json& node, LoadContext& ctx);
     void DestroyNow(GameObject* go);
+    /// Makes `objects` live and runs their activation, Awake and OnEnable passes; `roots` are the tops of
+    /// their trees, whose active flags are settled first.
+    void WakeObjects(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots);
     void Compact();
     template <class F>
     void ForEachLiveBehaviour(F&& f);

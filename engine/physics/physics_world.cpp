@@ -195,25 +195,9 @@ RaycastHit2D PhysicsWorld::Raycast(b2Vec2 origin, b2Vec2 direction, float distan
     if (len < 1e-9f || std::isnan(distance) || distance < 0.0f) return best;
     b2Vec2 dir(direction.x / len, direction.y / len);
 
-    // Colliders that contain the origin are hit at distance 0: the lowest id among them wins.
-    struct PointQuery : b2QueryCallback {
-        b2Vec2 p;
-        LayerMask mask;
-        Collider2D* found = nullptr;
-        bool ReportFixture(b2Fixture* f) override {
-            Collider2D* c = ColliderOf(f);
-            if (Passes(c, mask) && c->ContainsPoint({p.x, p.y}) && (!found || c->id() < found->id())) found = c;
-            return true;
-        }
-    } pq;
-    pq.p = origin;
-    pq.mask = mask;
-    b2AABB box;
-    box.lowerBound = origin - b2Vec2(1e-4f, 1e-4f);
-    box.upperBound = origin + b2Vec2(1e-4f, 1e-4f);
-    world_.QueryAABB(&pq, box);
-    if (pq.found) {
-        best.collider = pq.found;
+    // Colliders that contain the origin are hit at distance 0: the earliest created among them wins.
+    if (Collider2D* inside = OverlapPoint(origin, mask)) {
+        best.collider = inside;
         best.point = {origin.x, origin.y};
         best.normal = {-dir.x, -dir.y};
         best.distance = 0.0f;
