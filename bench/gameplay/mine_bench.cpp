@@ -8,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/render/sprite_cache.hpp"
 #include "engine/render/window.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/gameplay/player.hpp"
@@ -44,7 +45,10 @@ struct Mine {
         }
         engine->AddModule(&input);
         engine->LoadSceneNow("01_mine1");
-        engine->Frame(0.02f);
+        // A game draws for minutes: warm up past the first second, in which sprite textures settle on
+        // their exact sizes, so the figures are the steady frames.
+        for (int i = 0; i < (rendered ? 60 : 1); ++i)
+            engine->Frame(0.02f);
         grid = engine->activeScene()->FindObjectOfType<game::Grid>();
         player = engine->activeScene()->FindObjectOfType<game::Player>();
     }
@@ -62,7 +66,8 @@ struct Mine {
     }
     /// Starts the walk again, outside the timing, once the miner has arrived.
     void KeepWalking(benchmark::State& state) {
-        if (grid->path && !grid->path->empty()) return;
+        if (grid->path && !grid->path->empty())
+            return;
         state.PauseTiming();
         WalkTheSurface();
         state.ResumeTiming();
@@ -101,6 +106,8 @@ static void BM_MineRenderedFrame(benchmark::State& state) {
         m.KeepWalking(state);
         m.engine->Frame(1.0f / 60.0f);
     }
+    state.counters["textures"] = static_cast<double>(m.window->sprites().textureCount());
+    state.counters["rasterizations"] = static_cast<double>(m.window->sprites().rasterizations());
 }
 BENCHMARK(BM_MineRenderedFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

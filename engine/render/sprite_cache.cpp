@@ -22,6 +22,7 @@ void SpriteCache::Clear() {
         SDL_DestroyTexture(e.texture);
     entries_.clear();
     lru_.clear();
+    opaque_.clear();
 }
 
 int SpriteCache::Bucket(int px) {
@@ -60,18 +61,86 @@ const std::string* SpriteCache::Source(const std::string& name) {
     return &sources_.emplace(name, std::move(bytes)).first->second;
 }
 
-SDL_Texture* SpriteCache::Get(const std::string& name, int widthPx, int heightPx) {
-    Key key{name, Bucket(std::max(1, widthPx)), Bucket(std::max(1, heightPx))};
-    auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second.lru);
-        return it->second.texture;
+namespace {
+/// Turns a 32-bit surface clockwise by quarter turns; frees `src` and returns the turned copy.
+SDL_Surface* TurnClockwise(SDL_Surface* src, int turns) {
+    if (turns == 0)
+        return src;
+    int w = src->w, h = src->h;
+    bool swap = turns % 2 != 0;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, swap ? h : w, swap ? w : h, 32, src->format->format);
+    if (!dst)
+        return src;
+    SDL_LockSurface(src);
+    SDL_LockSurface(dst);
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
+        for (int x = 0; x < w; ++x) {
+            int dx = x, dy = y;
+            if (turns == 1) {
+                dx = h - 1 - y;
+                dy = x;
+            } else if (turns == 2) {
+                dx = w - 1 - x;
+                dy = h - 1 - y;
+            } else {
+                dx = y;
+                dy = w - 1 - x;
+            }
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch)[dx] = row[x];
+        }
     }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(src);
+    SDL_FreeSurface(src);
+    return dst;
+}
+
+bool AllOpaque(SDL_Surface* s) {
+    uint32_t a = s->format->Amask;
+    if (a == 0)
+        return true;
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && opaque; ++x)
+            opaque = (row[x] & a) == a;
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+}  // namespace
+
+SDL_Texture* SpriteCache::Find(const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        return nullptr;
+    lru_.splice(lru_.begin(), lru_, it->second.lru);
+    return it->second.texture;
+}
+
+SDL_Texture* SpriteCache::Get(const std::string& name, int widthPx, int heightPx, int quarterTurns,
+                              bool exact) {
+    int turns = ((quarterTurns % 4) + 4) % 4;
+    int w = std::max(1, widthPx), h = std::max(1, heightPx);
+    Key key = exact ? Key{name, w, h, turns} : Key{name, Bucket(w), Bucket(h), turns};
+    if (SDL_Texture* t = Find(key))
+        return t;
+    return Rasterize(key);
+}
+
+SDL_Texture* SpriteCache::Rasterize(const Key& key) {
+    const std::string& name = key.name;
     const std::string* src = Source(name);
     if (!src)
         return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(src->data(), static_cast<int>(src->size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, key.w, key.h) : nullptr;
+    // A turned sprite is rasterized upright (sides swapped for odd turns), then turned in memory.
+    bool swap = key.turns % 2 != 0;
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, swap ? key.h : key.w, swap ? key.w : key.h) : nullptr;
     if (rw)
         SDL_RWclose(rw);
     ++rasterizations_;
@@ -81,15 +150,27 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int widthPx, int heightPx
         Log::Error("cannot draw sprite '" + name + "': " + SDL_GetError());
         return nullptr;
     }
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+        if (!surface)
+            return nullptr;
+    }
+    surface = TurnClockwise(surface, key.turns);
+    bool opaque = AllOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture)
         return nullptr;
+    if (opaque)
+        opaque_.insert(texture);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     while (entries_.size() >= capacity_ && !lru_.empty()) {
         auto old = entries_.find(lru_.back());
         if (old != entries_.end()) {
+            opaque_.erase(old->second.texture);
             SDL_DestroyTexture(old->second.texture);
             entries_.erase(old);
         }

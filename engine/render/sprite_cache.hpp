@@ -12,8 +12,10 @@ struct SDL_Texture;
 namespace engine {
 
 /// SVG sprites rasterized on demand at the pixel size they are drawn, kept as textures. Sizes are
-/// rounded up to a few steps per doubling so that a zoom reuses textures, and the least recently used
-/// textures are dropped past a fixed count.
+/// rounded up to a few steps per doubling so that a zoom reuses textures; while the view holds its scale
+/// the caller may ask for exact sizes, which the software renderer copies without scaling.
+/// Quarter turns can be baked into a texture, and fully opaque textures are known so that they can be
+/// copied without blending. The least recently used textures are dropped past a fixed count.
 class SpriteCache {
   public:
     explicit SpriteCache(SDL_Renderer* renderer, size_t capacity = 384);
@@ -23,7 +25,12 @@ class SpriteCache {
 
     /// The texture of `name` for drawing about `widthPx` x `heightPx` pixels, or nullptr when the sprite
     /// cannot be read (logged once per name).
-    SDL_Texture* Get(const std::string& name, int widthPx, int heightPx);
+    /// `quarterTurns` turns the picture clockwise by that many quarter turns in the texture itself;
+    /// `exact` rasterizes at exactly the asked size instead of the next step.
+    SDL_Texture* Get(const std::string& name, int widthPx, int heightPx, int quarterTurns = 0,
+                     bool exact = false);
+    /// True when every pixel of the texture is opaque, so it can be copied without blending.
+    bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
     /// The pixel size a request is rasterized at: the smallest step at or above `px`.
     static int Bucket(int px);
 
@@ -36,7 +43,10 @@ class SpriteCache {
     struct Key {
         std::string name;
         int w, h;
+        int turns = 0;  // quarter turns clockwise baked into the texture
         bool operator<(const Key& o) const {
+            if (turns != o.turns)
+                return turns < o.turns;
             if (w != o.w)
                 return w < o.w;
             if (h != o.h)
@@ -49,6 +59,8 @@ class SpriteCache {
         std::list<Key>::iterator lru;
     };
     const std::string* Source(const std::string& name);
+    SDL_Texture* Find(const Key& key);
+    SDL_Texture* Rasterize(const Key& key);
 
     SDL_Renderer* renderer_;
     size_t capacity_;
@@ -56,6 +68,7 @@ class SpriteCache {
     std::list<Key> lru_;  // most recent first
     std::unordered_map<std::string, std::string> sources_;
     std::set<std::string> failed_;
+    std::set<SDL_Texture*> opaque_;
     uint64_t rasterizations_ = 0;
 };
 

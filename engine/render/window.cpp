@@ -193,6 +193,11 @@ void Window::DrawWorld(const Scene& scene) {
     float ppu = static_cast<float>(height_) / (2.0f * cam->orthographicSize);
     Vector3 cpos = cam->transform().position();
     float halfW = static_cast<float>(width_) * 0.5f, halfH = static_cast<float>(height_) * 0.5f;
+    // While the view keeps its scale (the camera only pans), sprites get textures of their exact pixel
+    // size, which the software renderer copies without scaling; during a zoom they share size steps.
+    steadyFrames_ = ppu == lastPpu_ ? steadyFrames_ + 1 : 0;
+    lastPpu_ = ppu;
+    bool exact = steadyFrames_ >= kSteadyFrames;
     for (SpriteRenderer* r : SpriteRenderer::DrawList(scene)) {
         const Transform& t = r->transform();
         Vector3 p = t.position();
@@ -208,22 +213,40 @@ void Window::DrawWorld(const Scene& scene) {
         if (cx + reach < 0 || cx - reach > static_cast<float>(width_) || cy + reach < 0 ||
             cy - reach > static_cast<float>(height_))
             continue;
-        SDL_Texture* tex =
-            sprites_->Get(r->sprite, static_cast<int>(std::ceil(wPx)), static_cast<int>(std::ceil(hPx)));
+        int flip = (s.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.y < 0 ? SDL_FLIP_VERTICAL : 0);
+        float angle = -t.rotation();  // the game turns counter-clockwise, SDL clockwise
+        float turnsF = angle / 90.0f;
+        int turns = static_cast<int>(std::lround(turnsF));
+        bool quarter = std::fabs(turnsF - static_cast<float>(turns)) < 1e-4f;
+        SDL_Texture* tex = nullptr;
+        SDL_FRect dst{cx - wPx * 0.5f, cy - hPx * 0.5f, wPx, hPx};
+        float drawAngle = angle;
+        if (exact && quarter) {
+            // A still view: an exact-size texture with the quarter turn baked in, copied to whole-pixel
+            // edges (neighbouring tiles share an edge, and nothing is scaled or turned while copying).
+            bool swap = turns % 2 != 0;
+            float w = swap ? hPx : wPx, h = swap ? wPx : hPx;
+            float x0 = std::round(cx - w * 0.5f), x1 = std::round(cx + w * 0.5f);
+            float y0 = std::round(cy - h * 0.5f), y1 = std::round(cy + h * 0.5f);
+            if (x1 <= x0 || y1 <= y0)
+                continue;
+            dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+            tex = sprites_->Get(r->sprite, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), turns, true);
+            drawAngle = 0.0f;
+        } else {
+            tex =
+                sprites_->Get(r->sprite, static_cast<int>(std::ceil(wPx)), static_cast<int>(std::ceil(hPx)));
+        }
         if (!tex)
             continue;
         SDL_SetTextureColorMod(tex, Byte(r->color.r), Byte(r->color.g), Byte(r->color.b));
         SDL_SetTextureAlphaMod(tex, Byte(r->color.a));
-        // Whole-pixel edges, so neighbouring tiles share an edge instead of leaving a seam.
-        float x0 = std::round(cx - wPx * 0.5f), x1 = std::round(cx + wPx * 0.5f);
-        float y0 = std::round(cy - hPx * 0.5f), y1 = std::round(cy + hPx * 0.5f);
-        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        int flip = (s.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.y < 0 ? SDL_FLIP_VERTICAL : 0);
-        float angle = -t.rotation();  // the game turns counter-clockwise, SDL clockwise
-        if (angle == 0.0f && flip == 0)
+        bool opaqueCopy = sprites_->IsOpaque(tex) && r->color.a >= 1.0f;
+        SDL_SetTextureBlendMode(tex, opaqueCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (drawAngle == 0.0f && flip == 0)
             SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
         else
-            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, static_cast<double>(angle), nullptr,
+            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, static_cast<double>(drawAngle), nullptr,
                               static_cast<SDL_RendererFlip>(flip));
     }
 }

@@ -70,6 +70,10 @@ class Window : public EngineModule {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SpriteCache> sprites_;
+    /// Drawn frames the world's pixels per unit must hold before sprites use exact-size textures.
+    static constexpr int kSteadyFrames = 30;
+    float lastPpu_ = 0.0f;
+    int steadyFrames_ = 0;
     std::unique_ptr<FontLibrary> fonts_;
     int width_ = 0;
     int height_ = 0;

@@ -64,7 +64,8 @@ struct SpriteFixture : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(SpriteFixture, OrderMirrorAndRotationShowInThePixels) {
+namespace {
+void ExpectOrderMirrorAndRotation(SpriteFixture& f) {
     struct Case {
         const char* what;
         Vector2 world;
@@ -82,13 +83,45 @@ TEST_F(SpriteFixture, OrderMirrorAndRotationShowInThePixels) {
         {"nothing drawn: the camera's background", {0, -3}, 0x000000},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ColourAt(c.world), c.colour) << c.what;
+        EXPECT_EQ(f.ColourAt(c.world), c.colour) << c.what;
 
     // A disabled renderer or a hidden object draws nothing.
-    engine->activeScene()->Find("Top")->GetComponent<SpriteRenderer>()->enabled = false;
-    EXPECT_EQ(ColourAt({-3.5f, 0}), 0x00ff00u);
-    engine->activeScene()->Find("Below")->SetActive(false);
-    EXPECT_EQ(ColourAt({-3.5f, 0}), 0x000000u);
+    f.engine->activeScene()->Find("Top")->GetComponent<SpriteRenderer>()->enabled = false;
+    EXPECT_EQ(f.ColourAt({-3.5f, 0}), 0x00ff00u);
+    f.engine->activeScene()->Find("Below")->SetActive(false);
+    EXPECT_EQ(f.ColourAt({-3.5f, 0}), 0x000000u);
+}
+}  // namespace
+
+TEST_F(SpriteFixture, OrderMirrorAndRotationShowInThePixels) {
+    ExpectOrderMirrorAndRotation(*this);
+}
+
+TEST_F(SpriteFixture, AStillViewCopiesExactTexturesWithTheSamePixelsAndNoSeams) {
+    // Two opaque tiles side by side, the camera off the pixel grid by a fraction.
+    for (float x : {-7.0f, -5.0f}) {
+        GameObject* tile = engine->activeScene()->CreateGameObject("Tile");
+        tile->transform().SetPosition(Vector3(x, -3, 0));
+        auto* r = tile->AddComponent<SpriteRenderer>();
+        r->SetSprite("green");
+        r->size = {2, 2};
+    }
+    Camera::main()->transform().SetPosition(Vector3(0.0037f, 0.0051f, -10));
+    // Once the view has held its scale, sprites are drawn from exact-size textures (turns baked in)...
+    for (int i = 0; i < 40; ++i)
+        engine->Frame(0.016f);
+    uint64_t settled = window->sprites().rasterizations();
+    for (int i = 0; i < 40; ++i)
+        engine->Frame(0.016f);
+    EXPECT_EQ(window->sprites().rasterizations(), settled) << "a still view rasterizes nothing more";
+    // ...and look the same as before.
+    ExpectOrderMirrorAndRotation(*this);
+    // The shared edge of the two tiles (world x -6) is green on both sides: no seam of background.
+    Vector3 edge = Camera::main()->WorldToScreenPoint(Vector3(-6, -3, 0));
+    for (float dx : {-1.0f, 0.0f, 1.0f}) {
+        Vector3 w = Camera::main()->ScreenToWorldPoint(Vector3(edge.x + dx, edge.y, 0));
+        EXPECT_EQ(ColourAt({w.x, w.y}), 0x00ff00u) << "pixel offset " << dx;
+    }
 }
 
 TEST_F(SpriteFixture, AZoomReusesAFewTexturesPerSprite) {
