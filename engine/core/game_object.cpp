@@ -52,17 +52,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive, bool notify) {
     activeInHierarchy_ = now;
     if (notify && live_ && now != was) {
         if (now) {
-            for (auto& c : components_) c->OnBecameActive();
-            for (auto& c : components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->awoken_) {
-                    b->awoken_ = true;
-                    b->Awake();
-                }
-            for (auto& c : components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled_ && activeInHierarchy_) {
-                    b->enabledCalled_ = true;
-                    b->OnEnable();
-                }
+            scene_->WakeObjects({this}, {});
         } else {
             for (auto& c : components_)
                 if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledCalled_) {

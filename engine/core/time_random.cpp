@@ -19,7 +19,7 @@ RandomState& R() {
 }  // namespace
 
 float Time::time() { return static_cast<float>(T().time); }
-float Time::deltaTime() { return T().inFixedStep ? T().fixedDeltaTime * (T().timeScale > 0 ? 1.0f : 0.0f) : T().deltaTime; }
+float Time::deltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
 float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
 float Time::timeScale() { return T().timeScale; }
 void Time::SetTimeScale(float scale) { T().timeScale = scale < 0.0f ? 0.0f : scale; }
