@@ -66,6 +66,7 @@ void Text::DeclareFields(FieldTable<Text>& t) {
     t.Field("color", &Text::color);
     t.Field("alignment", &Text::alignment);
     t.Field("wrap", &Text::wrap);
+    t.Field("shadowColor", &Text::shadowColor);
     t.Field("raycastTarget", &Text::raycastTarget);
     t.Field("enabled", &Text::enabled);
 }
@@ -118,6 +119,15 @@ void Text::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
     float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
     float yBottom = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
     SDL_FRect dst{std::round(x), std::round(static_cast<float>(ctx.screenHeight) - (yBottom + h)), w, h};
+    if (shadowColor.a > 0.0f) {
+        float offset = std::max(1.0f, std::round(static_cast<float>(px) / 12.0f));
+        SDL_FRect under{dst.x + offset, dst.y + offset, w, h};
+        SDL_SetTextureColorMod(texture_, byte(shadowColor.r), byte(shadowColor.g), byte(shadowColor.b));
+        SDL_SetTextureAlphaMod(texture_, byte(shadowColor.a * c.a));
+        SDL_RenderCopyF(ctx.renderer, texture_, nullptr, &under);
+        SDL_SetTextureColorMod(texture_, byte(c.r), byte(c.g), byte(c.b));
+        SDL_SetTextureAlphaMod(texture_, byte(c.a));
+    }
     SDL_RenderCopyF(ctx.renderer, texture_, nullptr, &dst);
 }
 

@@ -25,6 +25,9 @@ class Text : public Graphic {
     TextAnchor alignment = TextAnchor::UpperLeft;
     /// Break lines at the rectangle's width.
     bool wrap = false;
+    /// A drop shadow drawn under the text, down and to the right; alpha 0 draws none. The shadow reuses
+    /// the text's texture, so it renders no extra glyphs.
+    Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
 
     void SetText(const std::string& t) { text = t; }
     void SetFontSize(int size) { fontSize = size; }

@@ -1,5 +1,8 @@
 // Text labels keep their rendered texture: rewriting the same text costs no glyph rendering.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/render/window.hpp"
@@ -44,6 +47,11 @@ TEST(Text, GlyphsRenderOnlyWhenTheTextOrItsPixelSizeChanges) {
              a->SetColor({1, 0, 0, 0.5f});
          },
          0},
+        {"a shadow reuses the text's glyphs",
+         [&] {
+             a->shadowColor = {0, 0, 0, 0.8f};
+         },
+         0},
         {"a new text", [&] { a->SetText("Złoto: 1"); }, 1},
         {"a new font size", [&] { a->SetFontSize(22); }, 1},
         {"a hidden label draws nothing",
@@ -66,4 +74,36 @@ TEST(Text, GlyphsRenderOnlyWhenTheTextOrItsPixelSizeChanges) {
             engine.Frame(0.02f);
         EXPECT_EQ(Text::glyphRenders() - before, s.renders) << s.what;
     }
+}
+
+TEST(Text, AShadowDrawsInItsColourBelowAndRightOfTheText) {
+    testsupport::TempDir dir;
+    testsupport::WriteLayers(dir);
+    dir.Write("scenes/label.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [400, 100]},
+            {"type": "Text", "text": "TARROWBY", "fontSize": 60, "color": [1, 1, 1, 1]}]}]}]})");
+    Engine::Options o;
+    o.contentDir = dir.path();
+    o.seed = 1;
+    Engine engine(o);
+    auto window = Window::Create({.headless = true});
+    engine.AddModule(window.get());
+    ASSERT_TRUE(engine.LoadSceneNow("label"));
+    Text* a = engine.activeScene()->Find("A")->GetComponent<Text>();
+    // Counts pure red pixels of the drawn frame (the background is black, the text white).
+    auto redPixels = [&] {
+        window->DrawFrame(engine.activeScene());
+        std::vector<uint32_t> px(1280u * 720u);
+        EXPECT_EQ(
+            SDL_RenderReadPixels(window->renderer(), nullptr, SDL_PIXELFORMAT_RGB888, px.data(), 1280 * 4),
+            0);
+        size_t n = 0;
+        for (uint32_t p : px)
+            n += (p & 0xFFFFFF) == 0xFF0000 ? 1 : 0;
+        return n;
+    };
+    engine.Frame(0.02f);
+    EXPECT_EQ(redPixels(), 0u) << "no shadow by default";
+    a->shadowColor = {1, 0, 0, 1};
+    EXPECT_GT(redPixels(), 200u) << "the shadow shows where the text does not cover it";
 }
