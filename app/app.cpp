@@ -14,14 +14,14 @@
 #include "app/session_recorder.hpp"
 #include "app/state_dump.hpp"
 #include "engine/audio/audio_module.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/hit_test.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/platform/device_language.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/window.hpp"
+#include "engine/window/window.hpp"
 #include "engine/storage/store.hpp"
 
 namespace app {
@@ -69,7 +69,6 @@ class Session {
 
     /// Builds everything and loads the first scene; the exit code on failure.
     std::optional<int> Start() {
-        engine::Input::Reset();
         engine::Engine::Options o;
         if (cl_.contentDir)
             o.contentDir = *cl_.contentDir;

@@ -1,7 +1,7 @@
 #include "app/state_dump.hpp"
 
 #include "engine/core/dump_hooks.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/layer_mask.hpp"
 #include "engine/storage/store.hpp"
 

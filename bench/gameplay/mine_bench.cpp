@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/render/sprite_cache.hpp"
-#include "engine/render/window.hpp"
+#include "engine/window/window.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/pathfinding/pathfinding.hpp"
@@ -83,7 +83,7 @@ static void BM_MinePhysicsStepWhileWalking(benchmark::State& state) {
         m.KeepWalking(state);
         m.engine->time().inFixedStep = true;
         s.RunFixedUpdate();
-        s.physics().Step(0.02f);
+        engine::PhysicsWorld::Of(s).Step(0.02f);
         m.engine->time().inFixedStep = false;
     }
 }

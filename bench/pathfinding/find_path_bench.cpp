@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/world/grid.hpp"
 

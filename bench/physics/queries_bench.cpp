@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/physics2d.hpp"
 

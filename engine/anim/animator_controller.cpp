@@ -6,7 +6,7 @@
 #include <map>
 
 #include "engine/core/content_library.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
 
 namespace engine {
 

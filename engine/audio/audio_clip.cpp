@@ -7,7 +7,7 @@
 
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/content_library.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
@@ -14,7 +14,7 @@ const std::string& PrefabRef::path() const {
     return prefab ? prefab->resourcePath : empty;
 }
 
-ContentLibrary::ContentLibrary(Engine& engine, std::string root) : engine_(engine), root_(std::move(root)) {}
+ContentLibrary::ContentLibrary(RunContext& run, std::string root) : run_(run), root_(std::move(root)) {}
 ContentLibrary::~ContentLibrary() = default;
 
 std::string ContentLibrary::Resolve(std::string_view relative) const {
@@ -49,8 +49,7 @@ std::optional<std::string> ContentLibrary::ReadFile(const std::string& path) {
 ContentLibrary* ContentOf(const LoadContext& ctx) {
     if (ctx.content)
         return ctx.content;
-    Engine* e = Engine::Current();
-    return e ? &e->content() : nullptr;
+    return &RunContext::Current().content();
 }
 
 Json ContentLibrary::ReadJson(const std::string& path) const {
@@ -105,19 +104,19 @@ std::shared_ptr<const Prefab> ContentLibrary::LoadPrefab(std::string_view resour
     {
         LoadContext ctx;
         ctx.file = file;
-        ctx.scene = &engine_.staging();
+        ctx.scene = &run_.staging();
         ctx.content = this;
         ctx.layers = &layers_;
-        engine_.staging().DestroyAllNow();
+        run_.staging().DestroyAllNow();
         try {
-            engine_.staging().BuildObject(prefab->root, nullptr, ctx);
+            run_.staging().BuildObject(prefab->root, nullptr, ctx);
             for (auto& d : ctx.deferred)
                 d();
         } catch (...) {
-            engine_.staging().DestroyAllNow();
+            run_.staging().DestroyAllNow();
             throw;
         }
-        engine_.staging().DestroyAllNow();
+        run_.staging().DestroyAllNow();
     }
     prefabs_[prefab->resourcePath] = prefab;
     return prefab;

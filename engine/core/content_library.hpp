@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Engine;
+class RunContext;
 class Scene;
 
 /// A template of objects (content/prefabs/NAME.json), parsed and checked once.
@@ -30,7 +30,7 @@ struct PrefabRef {
 /// The content folder: scene files, templates and the layer table.
 class ContentLibrary {
   public:
-    ContentLibrary(Engine& engine, std::string root);
+    ContentLibrary(RunContext& run, std::string root);
     ~ContentLibrary();
 
     const std::string& root() const { return root_; }
@@ -54,7 +54,7 @@ class ContentLibrary {
     void SetLayers(LayerTable t) { layers_ = std::move(t); }
 
   private:
-    Engine& engine_;
+    RunContext& run_;
     std::string root_;
     LayerTable layers_;
     std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> prefabs_;

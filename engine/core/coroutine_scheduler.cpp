@@ -3,23 +3,22 @@
 #include <algorithm>
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
 
 void WaitForSeconds::await_suspend(Coroutine::Handle h) const noexcept {
-    Engine* e = Engine::Current();
+    const TimeState& t = RunContext::Current().time();
     auto& p = h.promise();
-    p.resumeAt = (e ? e->time().time : 0.0) + static_cast<double>(seconds);
-    p.resumeFrame = (e ? e->time().frameCount : 0) + 1;
+    p.resumeAt = t.time + static_cast<double>(seconds);
+    p.resumeFrame = t.frameCount + 1;
 }
 
 void WaitForNextFrame::await_suspend(Coroutine::Handle h) const noexcept {
-    Engine* e = Engine::Current();
     auto& p = h.promise();
     p.resumeAt = 0.0;
-    p.resumeFrame = (e ? e->time().frameCount : 0) + 1;
+    p.resumeFrame = RunContext::Current().time().frameCount + 1;
 }
 
 void CoroutineScheduler::Run(Routine& r) {

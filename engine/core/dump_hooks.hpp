@@ -6,12 +6,12 @@
 
 namespace engine {
 
-class Engine;
+class RunContext;
 
 /// Extra top-level keys of the automation dump, added by the game ("manager", "grid", "path").
 class DumpHooks {
 public:
-    using Hook = std::function<nlohmann::json(Engine&)>;
+    using Hook = std::function<nlohmann::json(RunContext&)>;
     /// Adds (or replaces) the producer of one key.
     static void Add(const std::string& key, Hook hook);
     /// Every key with its producer, in the order they were added.

@@ -1,7 +1,7 @@
 #include "engine/core/game_object.hpp"
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/scene.hpp"
 
@@ -58,7 +58,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive, bool notify) {
                 if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledCalled_) {
                     b->enabledCalled_ = false;
                     b->OnDisable();
-                    scene_->engine().routines().StopOwner(b);
+                    scene_->run().routines().StopOwner(b);
                 }
             for (auto& c : components_) c->OnBecameInactive();
         }
@@ -81,10 +81,10 @@ const std::string& Component::TypeName() const {
 }
 
 RoutineId Behaviour::StartCoroutine(Coroutine routine) {
-    return gameObject()->scene().engine().routines().Start(*this, std::move(routine));
+    return gameObject()->scene().run().routines().Start(*this, std::move(routine));
 }
 
-void Behaviour::StopAllCoroutines() { gameObject()->scene().engine().routines().StopOwner(this); }
+void Behaviour::StopAllCoroutines() { gameObject()->scene().run().routines().StopOwner(this); }
 
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -101,7 +101,7 @@ void Behaviour::SetEnabled(bool on) {
     } else if (enabledCalled_) {
         enabledCalled_ = false;
         OnDisable();
-        go->scene().engine().routines().StopOwner(this);
+        go->scene().run().routines().StopOwner(this);
     }
 }
 

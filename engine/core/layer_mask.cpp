@@ -3,15 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_error.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/core/content_library.hpp"
+#include "engine/core/run_context.hpp"
 
 namespace engine {
 namespace {
-const LayerTable& Table() {
-    static const LayerTable defaults = LayerTable::Defaults();
-    Engine* e = Engine::Current();
-    return e ? e->content().layers() : defaults;
-}
+const LayerTable& Table() { return RunContext::Current().content().layers(); }
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {

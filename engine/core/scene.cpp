@@ -2,16 +2,38 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/log.hpp"
-#include "engine/physics/physics_world.hpp"
+#include "engine/core/run_context.hpp"
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name, bool staging)
-    : engine_(engine), name_(std::move(name)), staging_(staging), physics_(std::make_unique<PhysicsWorld>()) {}
+Scene::Scene(RunContext& run, std::string name, bool staging) : run_(run), name_(std::move(name)), staging_(staging) {}
 
 Scene::~Scene() { DestroyAllNow(); }
+
+std::unique_ptr<Scene> Scene::Load(RunContext& run, const std::string& name) {
+    ContentLibrary& content = run.content();
+    std::string path = content.ScenePath(name);
+    if (!content.SceneExists(name)) throw ContentError("there is no " + path);
+    Json doc = content.ReadJson(path);
+    LoadContext ctx;
+    ctx.file = path;
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        ctx.Fail("a scene file is {\"objects\": [object descriptions]}");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects") {
+            ctx.field = it.key();
+            ctx.Fail("unknown key in a scene file");
+        }
+    auto scene = std::make_unique<Scene>(run, name);
+    ctx.scene = scene.get();
+    ctx.content = &content;
+    ctx.layers = &content.layers();
+    for (const Json& node : doc["objects"]) scene->BuildObject(node, nullptr, ctx);
+    for (auto& d : ctx.deferred) d();
+    return scene;
+}
 
 void Scene::AddObject(std::unique_ptr<GameObject> go) { objects_.push_back(std::move(go)); }
 
@@ -29,8 +51,8 @@ GameObject* Scene::Instantiate(const PrefabRef& prefab, Vector3 position, float 
     LoadContext ctx;
     ctx.file = prefab.prefab->file;
     ctx.scene = this;
-    ctx.content = &engine_.content();
-    ctx.layers = &engine_.content().layers();
+    ctx.content = &run_.content();
+    ctx.layers = &run_.content().layers();
     GameObject* root = BuildObject(prefab.prefab->root, nullptr, ctx);
     for (auto& d : ctx.deferred) d();
     root->transform().localPosition_ = position;
@@ -44,7 +66,7 @@ GameObject* Scene::Instantiate(const PrefabRef& prefab, Vector3 position, float 
 }
 
 GameObject* Scene::Instantiate(std::string_view resourcePath, Vector3 position, float rotation, GameObject* parent) {
-    PrefabRef ref{engine_.content().LoadPrefab(resourcePath)};
+    PrefabRef ref{run_.content().LoadPrefab(resourcePath)};
     return Instantiate(ref, position, rotation, parent);
 }
 
@@ -112,34 +134,26 @@ void Scene::ForEachLiveBehaviour(F&& f) {
     }
 }
 
+bool Scene::StartIfNeeded(Behaviour& b) {
+    if (b.started_) return true;
+    b.started_ = true;
+    b.Start();
+    return b.isActiveAndEnabled();
+}
+
 void Scene::RunStarts() {
-    ForEachLiveBehaviour([](Behaviour& b) {
-        if (!b.started_) {
-            b.started_ = true;
-            b.Start();
-        }
-    });
+    ForEachLiveBehaviour([](Behaviour& b) { StartIfNeeded(b); });
 }
 
 void Scene::RunFixedUpdate() {
     ForEachLiveBehaviour([](Behaviour& b) {
-        if (!b.started_) {
-            b.started_ = true;
-            b.Start();
-            if (!b.isActiveAndEnabled()) return;
-        }
-        b.FixedUpdate();
+        if (StartIfNeeded(b)) b.FixedUpdate();
     });
 }
 
 void Scene::RunUpdate() {
     ForEachLiveBehaviour([](Behaviour& b) {
-        if (!b.started_) {
-            b.started_ = true;
-            b.Start();
-            if (!b.isActiveAndEnabled()) return;
-        }
-        b.Update();
+        if (StartIfNeeded(b)) b.Update();
     });
 }
 
@@ -151,7 +165,7 @@ void Scene::RunLateUpdate() {
 
 void Scene::Destroy(GameObject* object, float delay) {
     if (!object || &object->scene() != this) return;
-    double due = engine_.time().time + std::max(0.0f, delay);
+    double due = run_.time().time + std::max(0.0f, delay);
     if (delay <= 0.0f) due = -1.0;  // this frame's end
     pendingDestroys_.push_back({Ref<GameObject>(object), due});
 }
@@ -193,7 +207,7 @@ void Scene::ProcessDestroys() {
         if (needsCompact_) Compact();
         return;
     }
-    double now = engine_.time().time;
+    double now = run_.time().time;
     std::vector<PendingDestroy> keep;
     std::vector<GameObject*> due;
     for (auto& p : pendingDestroys_) {
@@ -223,7 +237,7 @@ void Scene::DestroyNow(GameObject* go) {
     for (auto& c : go->components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             if (b->awoken_) b->OnDestroy();
-            engine_.routines().StopOwner(b);
+            run_.routines().StopOwner(b);
             if (!unloading_) {
                 auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
                 if (it != behaviours_.end()) *it = nullptr;

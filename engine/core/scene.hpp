@@ -7,24 +7,30 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/content_library.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/service_slots.hpp"
 #include "engine/core/vector.hpp"
 
 namespace engine {
 
-class Engine;
-class PhysicsWorld;
+class RunContext;
 
-/// A loaded scene: owns its objects and its physics world.
+/// A loaded scene: owns its objects and the worlds that modules keep per scene (its physics world).
 class Scene {
 public:
-    Scene(Engine& engine, std::string name, bool staging = false);
+    Scene(RunContext& run, std::string name, bool staging = false);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
+    /// Builds the scene file content/scenes/NAME.json (its objects not yet woken); throws ContentError
+    /// naming the file, the object and the field when it cannot.
+    static std::unique_ptr<Scene> Load(RunContext& run, const std::string& name);
+
     const std::string& name() const { return name_; }
-    Engine& engine() const { return engine_; }
-    PhysicsWorld& physics() const { return *physics_; }
+    RunContext& run() const { return run_; }
+    /// What modules keep for this scene, made on first use (the physics world); destroyed after the
+    /// scene's objects.
+    ServiceSlots& services() const { return services_; }
 
     /// A new empty object, active, under `parent` (or at the root).
     GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
@@ -103,13 +109,15 @@ private:
     /// their trees, whose active flags are settled first.
     void WakeObjects(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots);
     void Compact();
+    /// Runs Start on a behaviour that has not started; false when its Start turned it off.
+    static bool StartIfNeeded(Behaviour& b);
     template <class F>
     void ForEachLiveBehaviour(F&& f);
 
-    Engine& engine_;
+    RunContext& run_;
     std::string name_;
     bool staging_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    mutable ServiceSlots services_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
     struct PendingDestroy {

@@ -1,7 +1,8 @@
 // Building scene objects from their descriptions in scene and template files.
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/content_library.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {

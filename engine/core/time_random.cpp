@@ -1,21 +1,13 @@
 #include <random>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 
 namespace engine {
 namespace {
-TimeState& T() {
-    static TimeState fallback;
-    Engine* e = Engine::Current();
-    return e ? e->time() : fallback;
-}
-RandomState& R() {
-    static RandomState fallback;
-    Engine* e = Engine::Current();
-    return e ? e->random() : fallback;
-}
+TimeState& T() { return RunContext::Current().time(); }
+RandomState& R() { return RunContext::Current().random(); }
 }  // namespace
 
 float Time::time() { return static_cast<float>(T().time); }

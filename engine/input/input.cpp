@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/run_context.hpp"
+
 namespace engine {
 namespace {
 struct InputState {
@@ -12,10 +14,7 @@ struct InputState {
     double uiTime = 0.0;
     std::function<void(Vector2)> observer;
 };
-InputState& State() {
-    static InputState s;
-    return s;
-}
+InputState& State() { return RunContext::Current().Service<InputState>(); }
 }  // namespace
 
 Vector2 Input::mousePosition() {
@@ -77,12 +76,6 @@ double Input::uiTime() {
 }
 void Input::AdvanceUiTime(float seconds) {
     State().uiTime += static_cast<double>(seconds);
-}
-
-void Input::Reset() {
-    auto observer = std::move(State().observer);
-    State() = InputState{};
-    State().observer = std::move(observer);
 }
 
 }  // namespace engine

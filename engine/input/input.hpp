@@ -17,7 +17,8 @@ struct InputEvent {
 
 /// The player's taps and the back key. Real touches, mouse clicks, the automation and tests all queue
 /// events here; the input module hands them out in order when the next frame dispatches taps.
-/// Positions are screen pixels with the origin at the bottom-left corner.
+/// Positions are screen pixels with the origin at the bottom-left corner. The queue and the flags belong
+/// to the running engine: a new run starts with none.
 class Input {
   public:
     /// The pixel position of the current or last tap (or pointer position while dragging).
@@ -49,8 +50,6 @@ class Input {
     /// works while the game is paused).
     static double uiTime();
     static void AdvanceUiTime(float seconds);
-    /// Forgets queued events, positions and flags (a new engine run, tests); the tap observer stays.
-    static void Reset();
 };
 
 }  // namespace engine

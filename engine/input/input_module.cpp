@@ -1,6 +1,6 @@
 #include "engine/input/input_module.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/input/back_key_binding.hpp"
@@ -17,15 +17,15 @@ namespace engine {
 InputModule::InputModule() = default;
 InputModule::~InputModule() = default;
 
-void InputModule::OnSceneUnloading(Engine&, Scene&) {
+void InputModule::OnSceneUnloading(RunContext&, Scene&) {
     dragging_.reset();
     Input::SetPointerHeld(false);
 }
 
-void InputModule::DispatchTaps(Engine& engine) {
+void InputModule::DispatchTaps(RunContext& run) {
     Input::AdvanceUiTime(Time::unscaledDeltaTime());
     Input::SetBackKeyPressed(false);
-    Scene* scene = engine.activeScene();
+    Scene* scene = run.activeScene();
     for (const InputEvent& e : Input::TakeEvents()) {
         if (!scene)
             break;

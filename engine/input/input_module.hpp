@@ -16,8 +16,8 @@ class InputModule : public EngineModule {
   public:
     InputModule();
     ~InputModule() override;
-    void DispatchTaps(Engine& engine) override;
-    void OnSceneUnloading(Engine& engine, Scene& scene) override;
+    void DispatchTaps(RunContext& run) override;
+    void OnSceneUnloading(RunContext& run, Scene& scene) override;
 
   private:
     void Press(Scene& scene, Vector2 pixel);

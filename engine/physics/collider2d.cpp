@@ -37,7 +37,7 @@ void Collider2D::SetEnabled(bool on) {
     GameObject* go = gameObject();
     if (!go) return;
     if (on && go->activeInHierarchy() && !fixture_ && !go->isDestroyed()) {
-        go->scene().physics().Add(this);
+        PhysicsWorld::Of(go->scene()).Add(this);
     } else if (!on && fixture_) {
         world_->Remove(this);
     }
@@ -46,7 +46,7 @@ void Collider2D::SetEnabled(bool on) {
 Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr; }
 
 void Collider2D::OnBecameActive() {
-    if (enabled_) gameObject()->scene().physics().Add(this);
+    if (enabled_) PhysicsWorld::Of(gameObject()->scene()).Add(this);
 }
 
 void Collider2D::OnBecameInactive() {
@@ -192,7 +192,7 @@ Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
 
 b2Body* Rigidbody2D::EnsureBody() {
     if (body_) return body_;
-    if (!world_) world_ = &gameObject()->scene().physics();
+    if (!world_) world_ = &PhysicsWorld::Of(gameObject()->scene());
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.gravityScale = 0.0f;
@@ -218,7 +218,7 @@ void Rigidbody2D::DestroyBody() {
 }
 
 void Rigidbody2D::OnBecameActive() {
-    world_ = &gameObject()->scene().physics();
+    world_ = &PhysicsWorld::Of(gameObject()->scene());
     EnsureBody();
     // Colliders that joined the world before the body move onto it.
     for (Collider2D* c : gameObject()->GetComponents<Collider2D>())

@@ -1,11 +1,16 @@
 #include "engine/physics/physics2d.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/physics/physics_world.hpp"
 
 namespace engine {
 namespace {
-PhysicsWorld& World() { return Engine::Current()->activeScene()->physics(); }
+PhysicsWorld& World() {
+    Scene* scene = RunContext::Current().activeScene();
+    if (!scene) throw NoEngineError("physics query with no scene loaded");
+    return PhysicsWorld::Of(*scene);
+}
 }  // namespace
 
 LayerMask Physics2D::DefaultRaycastLayers() {

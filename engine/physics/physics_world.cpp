@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 
@@ -18,6 +19,8 @@ bool Passes(Collider2D* c, LayerMask mask) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, 0.0f)) {}
+
+PhysicsWorld& PhysicsWorld::Of(const Scene& scene) { return scene.services().Get<PhysicsWorld>(); }
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Add(Collider2D* c) {

@@ -12,6 +12,7 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
+class Scene;
 
 /// One Box2D world per scene. Every fixture is a sensor; the engine filters by its own layers and turns
 /// Box2D's contacts into trigger enter, stay and exit events.
@@ -19,6 +20,9 @@ class PhysicsWorld {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
+
+    /// The physics world of `scene`, made with the scene's first collider or query.
+    static PhysicsWorld& Of(const Scene& scene);
 
     b2World& world() { return world_; }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/screen.hpp"
 
@@ -39,8 +39,7 @@ void Camera::OnRemoved() {
 }
 
 Camera* Camera::main() {
-    Engine* engine = Engine::Current();
-    Scene* scene = engine ? engine->activeScene() : nullptr;
+    Scene* scene = RunContext::Current().activeScene();
     if (!scene)
         return nullptr;
     Camera* first = nullptr;

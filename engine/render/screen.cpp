@@ -1,33 +1,44 @@
 #include "engine/render/screen.hpp"
 
-#include "engine/ui/canvas.hpp"
+#include <vector>
+
+#include "engine/core/run_context.hpp"
 
 namespace engine {
 namespace {
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
-int g_width = kDefaultWidth;
-int g_height = kDefaultHeight;
+
+struct ScreenState {
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    std::vector<std::function<void()>> listeners;
+};
+
+ScreenState& State() { return RunContext::Current().Service<ScreenState>(); }
+
+void Resized(ScreenState& s) {
+    for (const auto& l : s.listeners) l();
+}
 }  // namespace
 
-int Screen::width() {
-    return g_width;
-}
-int Screen::height() {
-    return g_height;
-}
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
 
 void Screen::SetSize(int width, int height) {
-    g_width = width > 0 ? width : 1;
-    g_height = height > 0 ? height : 1;
-    // UI objects placed by screen position must see the new scale at once.
-    Canvas::SyncAll();
+    ScreenState& s = State();
+    s.width = width > 0 ? width : 1;
+    s.height = height > 0 ? height : 1;
+    Resized(s);
 }
 
 void Screen::ResetSize() {
-    g_width = kDefaultWidth;
-    g_height = kDefaultHeight;
-    Canvas::SyncAll();
+    ScreenState& s = State();
+    s.width = kDefaultWidth;
+    s.height = kDefaultHeight;
+    Resized(s);
 }
+
+void Screen::AddResizeListener(std::function<void()> listener) { State().listeners.push_back(std::move(listener)); }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/content_library.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -41,11 +42,9 @@ const std::string* SpriteCache::Source(const std::string& name) {
         return &it->second;
     if (failed_.count(name))
         return nullptr;
-    Engine* engine = Engine::Current();
     std::string path;
     try {
-        if (engine)
-            path = engine->content().Resolve("sprites/" + name + ".svg");
+        path = RunContext::Current().content().Resolve("sprites/" + name + ".svg");
     } catch (const ContentError&) {
         path.clear();
     }

@@ -1,7 +1,7 @@
 #include "engine/render/sprite_name.hpp"
 
 #include "engine/core/content_library.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
 
 namespace engine {
 
@@ -20,8 +20,7 @@ bool ExistsIn(ContentLibrary& content, const std::string& name) {
 }  // namespace
 
 bool SpriteFileExists(const std::string& name) {
-    Engine* e = Engine::Current();
-    return e && !name.empty() && ExistsIn(e->content(), name);
+    return !name.empty() && ExistsIn(RunContext::Current().content(), name);
 }
 
 void FieldCodec<SpriteName>::Load(const Json& j, SpriteName& v, LoadContext& ctx) {

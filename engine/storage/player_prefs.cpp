@@ -1,32 +1,20 @@
 #include "engine/storage/player_prefs.hpp"
 
-#include <memory>
-
+#include "engine/core/run_context.hpp"
 #include "engine/storage/store.hpp"
 
 namespace engine {
 namespace {
 
-Store* g_bound = nullptr;
-
-/// Where calls go while nothing is bound; created on first use, lives for the process.
-Store& Unbound() {
-    static const std::unique_ptr<Store> store = Store::InMemory();
-    return *store;
-}
-
 Store& Target() {
-    return g_bound ? *g_bound : Unbound();
+    Store* store = RunContext::Current().FindService<Store>();
+    if (!store) throw NoEngineError("the running engine has no store");
+    return *store;
 }
 
 }  // namespace
 
-void PlayerPrefs::Bind(Store* store) {
-    g_bound = store;
-}
-Store* PlayerPrefs::Bound() {
-    return g_bound;
-}
+void PlayerPrefs::Save() { Target().Flush(); }
 
 int32_t PlayerPrefs::GetInt(std::string_view key) {
     return Target().GetInt(key);

@@ -4,16 +4,12 @@
 
 namespace engine {
 
-class Store;
-
 /// Class-level access to the saved values, the way game code reaches them: every call forwards to the
-/// bound Store. With none bound, calls go to a private in-memory store, so logic runs without setup.
+/// running engine's Store (NoEngineError when no engine runs).
 class PlayerPrefs {
   public:
-    /// Sends later calls to `store`; nullptr returns them to the private in-memory store.
-    static void Bind(Store* store);
-    /// The store bound with Bind, or nullptr when none is.
-    static Store* Bound();
+    /// Writes the changed keys to disk now (the app goes to the background, the run quits).
+    static void Save();
 
     /// The int under `key`; 0 when absent or when the key holds a float.
     static int32_t GetInt(std::string_view key);

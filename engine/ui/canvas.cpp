@@ -3,15 +3,19 @@
 #include <algorithm>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/screen.hpp"
 
 namespace engine {
 namespace {
-std::vector<Canvas*>& ActiveCanvases() {
-    static std::vector<Canvas*> all;
-    return all;
-}
+// The run's active canvases; the first one of a run asks the screen to re-scale them on every resize.
+struct CanvasList {
+    std::vector<Canvas*> all;
+    CanvasList() { Screen::AddResizeListener([] { Canvas::SyncAll(); }); }
+};
+
+std::vector<Canvas*>& ActiveCanvases() { return RunContext::Current().Service<CanvasList>().all; }
 }  // namespace
 
 TB_REGISTER_COMPONENT(Canvas);

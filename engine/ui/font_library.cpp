@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/content_library.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
 
 namespace engine {
 namespace {
@@ -16,8 +16,8 @@ constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 }  // namespace
 
 std::string FontLibrary::FindFontFile() {
-    if (Engine* e = Engine::Current()) {
-        std::string own = e->content().root() + "/fonts/DejaVuSans.ttf";
+    if (RunContext::Exists()) {
+        std::string own = RunContext::Current().content().root() + "/fonts/DejaVuSans.ttf";
         if (ContentLibrary::Readable(own))
             return own;
     }

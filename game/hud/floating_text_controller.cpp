@@ -1,9 +1,9 @@
 #include "game/hud/floating_text_controller.hpp"
 
 #include "engine/core/content_error.hpp"
-#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
@@ -16,35 +16,42 @@ constexpr const char* kTemplatePath = "Prefabs/PopupTextParent";
 constexpr const char* kCanvasName = "Canvas";
 }  // namespace
 
-engine::Ref<engine::GameObject> FloatingTextController::canvas;
-engine::PrefabRef FloatingTextController::floatingText;
+/// What the controller has bound for this run of the engine.
+struct FloatingTextController::Binding {
+    engine::Ref<engine::GameObject> canvas;
+    engine::PrefabRef floatingText;
+};
+
+FloatingTextController::Binding& FloatingTextController::State() {
+    return engine::RunContext::Current().Service<Binding>();
+}
 
 void FloatingTextController::Initialize() {
-    engine::Engine* eng = engine::Engine::Current();
-    engine::Scene* scene = eng ? eng->activeScene() : nullptr;
+    engine::RunContext& run = engine::RunContext::Current();
+    engine::Scene* scene = run.activeScene();
+    auto& [canvas, floatingText] = State();
     canvas = scene ? scene->Find(kCanvasName) : nullptr;
     floatingText = {};
     if (!canvas)
         engine::Log::Error("pop-up texts: the scene has no active object named \"Canvas\"");
-    if (!eng)
-        return;
     try {
-        floatingText = engine::PrefabRef{eng->content().LoadPrefab(kTemplatePath)};
+        floatingText = engine::PrefabRef{run.content().LoadPrefab(kTemplatePath)};
     } catch (const engine::ContentError& e) {
         engine::Log::Error(std::string("pop-up texts: ") + e.what());
     }
 }
 
 engine::GameObject* FloatingTextController::canvasObject() {
-    return canvas.get();
+    return State().canvas.get();
 }
 
 const engine::PrefabRef& FloatingTextController::floatingTextTemplate() {
-    return floatingText;
+    return State().floatingText;
 }
 
 void FloatingTextController::CreateFloatingText(const std::string& text, engine::GameObject* location,
                                                 engine::Color color, int fontSize) {
+    const auto& [canvas, floatingText] = State();
     engine::GameObject* root = canvas.get();
     if (!root || !floatingText || !location) {
         engine::Log::Error("pop-up text \"" + text + "\" not shown: " +

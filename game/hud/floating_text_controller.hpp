@@ -12,7 +12,8 @@ class GameObject;
 namespace game {
 
 /// The single entry point for pop-up texts: bound once per mine scene, then any part of the scene raises
-/// a short animated text over a scene object with one call. A static facade; never instantiated.
+/// a short animated text over a scene object with one call. A static facade over the running engine's
+/// binding; never instantiated.
 class FloatingTextController {
   public:
     FloatingTextController() = delete;
@@ -32,8 +33,9 @@ class FloatingTextController {
     static const engine::PrefabRef& floatingTextTemplate();
 
   private:
-    static engine::Ref<engine::GameObject> canvas;
-    static engine::PrefabRef floatingText;
+    struct Binding;
+    /// The binding of the running engine (each run binds its own).
+    static Binding& State();
 };
 
 }  // namespace game

@@ -1,31 +1,15 @@
 #include "game/state/manager.hpp"
 
-#include <memory>
-
+#include "game/state/game_context.hpp"
 #include "game/state/prefs_manager.hpp"
 #include "game/state/saturating.hpp"
 
 namespace game {
-namespace {
-std::unique_ptr<Manager>& Slot() {
-    static std::unique_ptr<Manager> instance;
-    return instance;
-}
-}  // namespace
-
-Manager& Manager::Instance() {
-    auto& slot = Slot();
-    if (!slot)
-        slot.reset(new Manager());
-    return *slot;
-}
+Manager& Manager::Instance() { return GameContext::Current().manager(); }
 
 bool Manager::HasInstance() {
-    return Slot() != nullptr;
-}
-
-void Manager::ResetInstanceForTesting() {
-    Slot().reset();
+    const GameContext* context = GameContext::Find();
+    return context && context->hasManager();
 }
 
 void Manager::StartGame() {

@@ -4,8 +4,8 @@
 namespace game {
 
 /// The run state of the current mine (counters, upgrade levels in force, price factors, ticket price,
-/// the movement flag) and the game's tuning constants. One per process, created on first use, reset by
-/// StartGame at every mine start; it outlives scene changes.
+/// the movement flag) and the game's tuning constants. One per run of the engine (kept in the game's
+/// context), created on first use, reset by StartGame at every mine start; it outlives scene changes.
 ///
 /// Counters are int32. Every Add/Remove saturates at the ends of the int32 range instead of
 /// overflowing (callers check amounts before they spend, so this only guards against runaway input).
@@ -36,12 +36,11 @@ class Manager {
     static constexpr float twoStarPercent = 0.4f;
     static constexpr float threeStartPercent = 0.7f;
 
-    /// The one Manager, created (every value 0 or false) on the first call.
+    /// The running engine's Manager, created (every value 0 or false) on the first call of the run.
     static Manager& Instance();
-    /// Whether Instance() has created the Manager yet (the automation dump shows null until then).
+    /// Whether Instance() has created the Manager in this run yet (the automation dump shows null until
+    /// then).
     static bool HasInstance();
-    /// Drops the Manager so the next Instance() makes a fresh one. Tests only.
-    static void ResetInstanceForTesting();
 
     /// Resets the run state for a new mine from the persisted upgrade levels (reads ladder, backpack,
     /// pick, boots in that order; each read writes its default first when the stored level is <= 0).
@@ -88,6 +87,7 @@ class Manager {
     void SetPlayerCanMove(bool canMove) { playerCanMove_ = canMove; }
 
   private:
+    friend class GameContext;
     Manager() = default;
 
     int32_t playerGold_ = 0;

@@ -7,7 +7,7 @@
 
 namespace game {
 namespace {
-nlohmann::json DumpManager(engine::Engine&) {
+nlohmann::json DumpManager(engine::RunContext&) {
     if (!Manager::HasInstance())
         return nullptr;
     const Manager& m = Manager::Instance();

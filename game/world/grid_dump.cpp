@@ -4,18 +4,19 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/dump_hooks.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
+#include "engine/core/scene.hpp"
 #include "game/world/grid.hpp"
 
 namespace game {
 namespace {
-Grid* SceneGrid(engine::Engine& engine) {
-    engine::Scene* scene = engine.activeScene();
+Grid* SceneGrid(engine::RunContext& run) {
+    engine::Scene* scene = run.activeScene();
     return scene ? scene->FindObjectOfType<Grid>() : nullptr;
 }
 
-nlohmann::json DumpGrid(engine::Engine& engine) {
-    Grid* grid = SceneGrid(engine);
+nlohmann::json DumpGrid(engine::RunContext& run) {
+    Grid* grid = SceneGrid(run);
     if (!grid)
         return nullptr;
     nlohmann::json walkable = nlohmann::json::array();
@@ -37,8 +38,8 @@ nlohmann::json DumpGrid(engine::Engine& engine) {
             {"movementPenalty", std::move(penalty)}};
 }
 
-nlohmann::json DumpPath(engine::Engine& engine) {
-    Grid* grid = SceneGrid(engine);
+nlohmann::json DumpPath(engine::RunContext& run) {
+    Grid* grid = SceneGrid(run);
     if (!grid || !grid->path)
         return nullptr;
     nlohmann::json cells = nlohmann::json::array();

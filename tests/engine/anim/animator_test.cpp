@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/support/temp_content.hpp"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "engine/audio/audio_module.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/mathf.hpp"
 #include <algorithm>
@@ -225,6 +225,9 @@ TEST_F(EngineFixture, SceneLoadTakesEffectNextFrameKeepsSurvivorsAndRejectsUnkno
 }
 
 TEST(RandomSource, SeededSequencesRepeatAndRangesHoldTheirEnds) {
+    testsupport::TempDir content;
+    testsupport::WriteLayers(content);
+    Engine engine(Engine::Options{.contentDir = content.path()});
     Random::InitState(42);
     std::vector<float> a;
     for (int i = 0; i < 5; ++i) a.push_back(Random::value());

@@ -1,7 +1,7 @@
 // Scene and template files: references, layer masks, templates, and the errors for broken files.
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "tests/support/temp_content.hpp"

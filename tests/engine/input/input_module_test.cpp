@@ -2,7 +2,7 @@
 // block, then the world collider under the tap and the scene's tap binding; the back key.
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "tests/support/temp_content.hpp"
@@ -75,15 +75,11 @@ struct InputFixture : ::testing::Test {
         o.seed = 1;
         engine = std::make_unique<Engine>(o);
         engine->AddModule(&input);
-        Input::Reset();
         ASSERT_TRUE(engine->LoadSceneNow("taps"));
         engine->Frame(0.02f);
         g_log.clear();
     }
-    void TearDown() override {
-        Input::SetTapObserver({});
-        Input::Reset();
-    }
+    void TearDown() override { Input::SetTapObserver({}); }
     std::vector<std::string> Tap(Vector2 p) {
         g_log.clear();
         Input::InjectTap(p);

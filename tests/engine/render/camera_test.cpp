@@ -1,7 +1,7 @@
 // Camera conversions between screen pixels (bottom-left origin) and the world, and the main camera choice.
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
 #include "tests/support/temp_content.hpp"

@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "engine/render/window.hpp"
+#include "engine/window/window.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 // drag, and scene files with broken bindings or sprites do not load.
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/ui/button.hpp"
@@ -61,10 +61,8 @@ struct ControlsFixture : ::testing::Test {
         o.seed = 1;
         engine = std::make_unique<Engine>(o);
         engine->AddModule(&input);
-        Input::Reset();
         g_changes.clear();
     }
-    void TearDown() override { Input::Reset(); }
     Scene& scene() { return *engine->activeScene(); }
     /// Loads a scene with one object holding `components`; returns what the load logged.
     std::string LoadBroken(const std::string& components) {

@@ -2,7 +2,7 @@
 // screen position under the canvas; on-screen centres of UI and world objects.
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/input/hit_test.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/render/camera.hpp"

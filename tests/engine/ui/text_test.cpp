@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/core/engine.hpp"
-#include "engine/render/window.hpp"
+#include "engine/runtime/engine.hpp"
+#include "engine/window/window.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/support/temp_content.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/scene.hpp"
@@ -55,15 +55,11 @@ class MineScenario : public ::testing::Test {
     void TearDown() override {
         engine.reset();
         engine::platform::ClearDeviceLanguageOverride();
-        engine::Input::Reset();
-        engine::Screen::ResetSize();
-        game::Manager::ResetInstanceForTesting();
     }
 
     /// Loads "01_mine1" and runs its first frame (the start steps and the mine's build).
     void Load(const LoadOptions& o) {
-        game::Manager::ResetInstanceForTesting();
-        engine::Input::Reset();
+        engine.reset();  // a new engine brings a fresh run state, input queue and screen
         if (!o.language.empty())
             engine::platform::SetDeviceLanguageOverride(o.language);
         engine::Engine::Options eo;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/ui/text.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"

@@ -99,8 +99,8 @@ TEST_F(FloatingTextTest, PopupShowsTheTextAtTheLocationsScreenPointAndTwoForOneP
 
 TEST_F(FloatingTextTest, PlacementFollowsTheCanvasScaleIsNotClampedAndIgnoresLaterCameraMoves) {
     WriteTemplate(5.0f);
-    engine::Screen::SetSize(2560, 1440);  // two screen pixels per reference pixel
     StartMine();
+    engine::Screen::SetSize(2560, 1440);  // two screen pixels per reference pixel
     engine::GameObject* miner = Object("Miner");
     miner->transform().SetPosition({12, 0, 0});  // far right of the view: 8.9 units is the edge
     FloatingTextController::CreateFloatingText("Plecak pełny", miner, {1, 0, 0, 1}, 20);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/screen.hpp"
 #include "game/state/manager.hpp"
@@ -19,15 +19,9 @@ struct EngineTest : ::testing::Test {
 
     void SetUp() override {
         testsupport::WriteLayers(dir);
-        game::Manager::ResetInstanceForTesting();
-        engine::Screen::ResetSize();
     }
-    void TearDown() override {
-        engine.reset();
-        engine::Time::SetTimeScale(1.0f);
-        engine::Screen::ResetSize();
-        game::Manager::ResetInstanceForTesting();
-    }
+    // Each engine brings its own run state, clock and screen size: nothing to reset by hand.
+    void TearDown() override { engine.reset(); }
     /// Writes scenes/s.json with `objects` (a JSON list), makes the engine and loads the scene.
     engine::Scene& Load(const std::string& objects) {
         dir.Write("scenes/s.json", "{\"objects\": " + objects + "}");

@@ -8,7 +8,7 @@
 #include <queue>
 #include <random>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "game/world/grid.hpp"
 #include "tests/support/temp_content.hpp"
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "engine/core/dump_hooks.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "game/state/prefs_manager.hpp"
 #include "tests/support/temp_content.hpp"
@@ -22,16 +22,12 @@ struct RunState : ::testing::Test {
     testsupport::TempDir content, data;
     std::unique_ptr<engine::Engine> engine;
     void SetUp() override {
-        Manager::ResetInstanceForTesting();
         engine::Engine::Options o;
         o.contentDir = content.path();
         o.dataDir = data.path();
         engine = std::make_unique<engine::Engine>(o);
     }
-    void TearDown() override {
-        engine.reset();
-        Manager::ResetInstanceForTesting();
-    }
+    void TearDown() override { engine.reset(); }
     void Reopen() {
         engine.reset();
         engine::Engine::Options o;
@@ -162,7 +158,7 @@ TEST_F(RunState, OnlyLaddersClampAtZeroAndNothingOverflows) {
          &Manager::MiningPickCoinPriceMultiplayer, -1},
     };
     for (const Case& c : cases) {
-        Manager::ResetInstanceForTesting();
+        Reopen();  // a new run: a fresh Manager
         Manager& m = Manager::Instance();
         c.setUp(m);
         c.op(m);

@@ -7,7 +7,7 @@
 #include <climits>
 #include <functional>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/storage/store.hpp"
 #include "tests/support/temp_content.hpp"

@@ -36,10 +36,10 @@ struct GridBuild : ::testing::Test {
         dir.Write("prefabs/TestMarker.json", R"({"name": "TestMarker", "layer": "Marker", "components": [
             {"type": "BoxCollider2D", "size": [1, 1], "isTrigger": true}]})");
     }
-    Grid& Build(const MineSpec& layout, uint64_t seed = 7) {
+    Grid& Build(const MineSpec& layout, uint64_t seed = 7, const std::function<void()>& beforeStart = {}) {
         dir.Write("scenes/t.json", minetest::MineSceneJson(layout));
         mine.reset();  // one engine at a time
-        mine = std::make_unique<minetest::LoadedMine>(dir.path(), "t", seed);
+        mine = std::make_unique<minetest::LoadedMine>(dir.path(), "t", seed, beforeStart);
         EXPECT_NE(mine->grid, nullptr);
         return *mine->grid;
     }
@@ -99,8 +99,7 @@ TEST_F(GridBuild, LowFieldsGetOnlyTheFloorAndAZeroTicket) {
         size_t blocksInField;
     } cases[] = {{1, 0}, {2, 0}, {3, 5}};
     for (const Case& c : cases) {
-        Manager::Instance().SetTicketPrice(999);
-        Grid& g = Build({.width = 5, .height = c.height});
+        Grid& g = Build({.width = 5, .height = c.height}, 7, [] { Manager::Instance().SetTicketPrice(999); });
         auto blocks = ChildrenByCell(scene(), "Diggable");
         size_t inField = 0;
         for (auto& [cell, objs] : blocks) {

@@ -3,13 +3,14 @@
 // templates, plus scene files written per case.
 #include <filesystem>
 #include <map>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/scene.hpp"
@@ -117,13 +118,17 @@ struct LoadedMine {
     std::unique_ptr<engine::Engine> engine;
     game::Grid* grid = nullptr;
 
-    LoadedMine(const std::string& contentDir, const std::string& scene, uint64_t seed) {
+    /// `beforeStart` runs once the scene is loaded, before its first frame (to set up the run state).
+    LoadedMine(const std::string& contentDir, const std::string& scene, uint64_t seed,
+               const std::function<void()>& beforeStart = {}) {
         engine::Engine::Options o;
         o.contentDir = contentDir;
         o.seed = seed;
         engine = std::make_unique<engine::Engine>(o);
         if (!engine->LoadSceneNow(scene))
             return;
+        if (beforeStart)
+            beforeStart();
         engine->Frame(0.02f);  // Start: the grid builds the mine
         grid = engine->activeScene()->FindObjectOfType<game::Grid>();
     }

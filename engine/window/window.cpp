@@ -1,4 +1,4 @@
-#include "engine/render/window.hpp"
+#include "engine/window/window.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -16,6 +16,7 @@
 #include "engine/render/screen.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/storage/player_prefs.hpp"
 #include "engine/ui/font_library.hpp"
 #include "engine/ui/ui_draw_context.hpp"
 #include "engine/ui/ui_renderer.hpp"
@@ -82,7 +83,9 @@ Window::~Window() {
     if (window_)
         SDL_DestroyWindow(window_);
     UiDrawContext::NextGeneration();
-    Screen::ResetSize();
+    // A run that outlives its window goes back to the reference size; one that ended took its size along.
+    if (RunContext::Exists())
+        Screen::ResetSize();
     if (window_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -105,27 +108,27 @@ Window::PixelPoint Window::FromWindowPoint(int x, int y) const {
     return {static_cast<float>(x) * kx, static_cast<float>(height_) - static_cast<float>(y) * ky};
 }
 
-void Window::PollEvents(Engine& engine) {
+void Window::PollEvents(RunContext& run) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
                 quitRequested_ = true;
-                engine.FlushStore();
+                PlayerPrefs::Save();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 if (!inBackground_) {
                     inBackground_ = true;
-                    engine.FlushStore();
-                    if (Scene* s = engine.activeScene())
+                    PlayerPrefs::Save();
+                    if (Scene* s = run.activeScene())
                         s->Broadcast([](Behaviour& b) { b.OnApplicationPause(true); });
                 }
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 if (inBackground_) {
                     inBackground_ = false;
-                    if (Scene* s = engine.activeScene())
+                    if (Scene* s = run.activeScene())
                         s->Broadcast([](Behaviour& b) { b.OnApplicationPause(false); });
                 }
                 break;
@@ -270,15 +273,14 @@ void Window::DrawFrame(const Scene* scene) {
     UiRenderer::Draw(*scene, ctx);
 }
 
-void Window::Render(Engine& engine) {
-    DrawFrame(engine.activeScene());
+void Window::Render(RunContext& run) {
+    DrawFrame(run.activeScene());
     SDL_RenderPresent(renderer_);
     ++framesPresented_;
 }
 
 bool Window::SaveScreenshot(const std::string& path) {
-    Engine* engine = Engine::Current();
-    DrawFrame(engine ? engine->activeScene() : nullptr);
+    DrawFrame(RunContext::Current().activeScene());
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) {
         Log::Error(std::string("screenshot: ") + SDL_GetError());

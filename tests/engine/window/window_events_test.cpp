@@ -4,11 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/render/screen.hpp"
-#include "engine/render/window.hpp"
+#include "engine/window/window.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;
@@ -39,7 +39,6 @@ TEST(WindowEvents, PlatformEventsBecomeTapsKeysPausesResizesAndQuit) {
     InputModule input;
     engine.AddModule(window.get());
     engine.AddModule(&input);
-    Input::Reset();
     ASSERT_TRUE(engine.LoadSceneNow("s"));
     engine.Frame(0.02f);
     g_events.clear();

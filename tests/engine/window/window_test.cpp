@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/core/engine.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/render/screen.hpp"
-#include "engine/render/window.hpp"
+#include "engine/window/window.hpp"
 #include "engine/ui/demo_controller.hpp"
 #include "tests/support/temp_content.hpp"
 

@@ -55,8 +55,8 @@ class Window : public EngineModule {
     FontLibrary& fonts() { return *fonts_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
-    void PollEvents(Engine& engine) override;
-    void Render(Engine& engine) override;
+    void PollEvents(RunContext& run) override;
+    void Render(RunContext& run) override;
 
   private:
     Window() = default;
