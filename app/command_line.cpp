@@ -1,8 +1,11 @@
 #include "app/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
+#include <type_traits>
 
 namespace app {
 namespace {
@@ -20,6 +23,58 @@ bool ParsePositiveSeconds(std::string_view s, float& v) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v) && v > 0.0f;
 }
+
+/// Applies an option's value (empty for one without) to `out`; false when the value is refused.
+using ApplyOption = bool (*)(std::string_view value, CommandLine& out);
+
+/// One command-line option: its name, whether the next argument is its value, what that value must be
+/// (said when `apply` refuses it; only options that can refuse one need it) and what the option sets.
+struct Option {
+    std::string_view name;
+    bool takesValue;
+    const char* takes;
+    ApplyOption apply;
+};
+
+/// Turns the flag on.
+template <bool CommandLine::*kField>
+bool SetFlag(std::string_view, CommandLine& out) {
+    out.*kField = true;
+    return true;
+}
+
+/// Stores the value as given.
+template <std::optional<std::string> CommandLine::*kField>
+bool SetText(std::string_view value, CommandLine& out) {
+    out.*kField = std::string(value);
+    return true;
+}
+
+/// Sets the field to the value as `kParse` reads it; false when it does not read.
+template <auto kField, auto kParse>
+bool SetParsed(std::string_view value, CommandLine& out) {
+    typename std::remove_reference_t<decltype(out.*kField)>::value_type v{};
+    if (!kParse(value, v))
+        return false;
+    out.*kField = v;
+    return true;
+}
+
+constexpr Option kOptions[] = {
+    {"--headless", false, nullptr, SetFlag<&CommandLine::headless>},
+    {"--help", false, nullptr, SetFlag<&CommandLine::help>},
+    {"-h", false, nullptr, SetFlag<&CommandLine::help>},  // short for --help
+    {"--exit-after-first-frame", false, nullptr, SetFlag<&CommandLine::exitAfterFirstFrame>},
+    {"--scene", true, nullptr, SetText<&CommandLine::scene>},
+    {"--seed", true, "a whole number of 0 or more", SetParsed<&CommandLine::seed, ParseUnsigned>},
+    {"--data-dir", true, nullptr, SetText<&CommandLine::dataDir>},
+    {"--content", true, nullptr, SetText<&CommandLine::contentDir>},
+    {"--frame-time", true, "a number of seconds above 0",
+     SetParsed<&CommandLine::frameTime, ParsePositiveSeconds>},
+    {"--script", true, nullptr, SetText<&CommandLine::script>},
+    {"--record", true, nullptr, SetText<&CommandLine::record>},
+    {"--device-language", true, nullptr, SetText<&CommandLine::deviceLanguage>},
+};
 
 }  // namespace
 
@@ -43,69 +98,22 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     out = CommandLine{};
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= argc) {
-                error = std::string(a) + " needs a value";
-                return false;
-            }
-            v = argv[++i];
-            if (v.empty()) {
-                error = std::string(a) + " needs a value";
-                return false;
-            }
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else if (a == "--exit-after-first-frame") {
-            out.exitAfterFirstFrame = true;
-        } else if (a == "--scene") {
-            if (!value(v))
-                return false;
-            out.scene = v;
-        } else if (a == "--seed") {
-            if (!value(v))
-                return false;
-            uint64_t seed = 0;
-            if (!ParseUnsigned(v, seed)) {
-                error = "--seed takes a whole number of 0 or more, not '" + v + "'";
-                return false;
-            }
-            out.seed = seed;
-        } else if (a == "--data-dir") {
-            if (!value(v))
-                return false;
-            out.dataDir = v;
-        } else if (a == "--content") {
-            if (!value(v))
-                return false;
-            out.contentDir = v;
-        } else if (a == "--frame-time") {
-            if (!value(v))
-                return false;
-            float s = 0.0f;
-            if (!ParsePositiveSeconds(v, s)) {
-                error = "--frame-time takes a number of seconds above 0, not '" + v + "'";
-                return false;
-            }
-            out.frameTime = s;
-        } else if (a == "--script") {
-            if (!value(v))
-                return false;
-            out.script = v;
-        } else if (a == "--record") {
-            if (!value(v))
-                return false;
-            out.record = v;
-        } else if (a == "--device-language") {
-            if (!value(v))
-                return false;
-            out.deviceLanguage = v;
-        } else {
+        const Option* option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                            [&](const Option& o) { return o.name == a; });
+        if (option == std::end(kOptions)) {
             error = "unknown option '" + std::string(a) + "'";
+            return false;
+        }
+        std::string_view value;
+        if (option->takesValue) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!option->apply(value, out)) {
+            error = std::string(a) + " takes " + option->takes + ", not '" + std::string(value) + "'";
             return false;
         }
     }

@@ -23,6 +23,15 @@ Vector2 RotateDeg(Vector2 v, float degrees) {
     double c = std::cos(r), s = std::sin(r);
     return {static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.x * s + v.y * c)};
 }
+
+/// Adds `shape` to `body` as a massless sensor fixture: every collider is a sensor for Box2D.
+b2Fixture* CreateSensorFixture(b2Body* body, const b2Shape& shape) {
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.isSensor = true;
+    def.density = 0.0f;
+    return body->CreateFixture(&def);
+}
 }  // namespace
 
 Collider2D::Collider2D() : id_(g_nextColliderId++) {}
@@ -116,11 +125,7 @@ b2Fixture* BoxCollider2D::CreateFixture(b2Body* body) const {
     float hy = std::fmax(std::fabs(size_.y * s.y) * 0.5f, 0.001f);
     b2PolygonShape shape;
     shape.SetAsBox(hx, hy, b2Vec2(offset.x * s.x, offset.y * s.y), 0.0f);
-    b2FixtureDef def;
-    def.shape = &shape;
-    def.isSensor = true;
-    def.density = 0.0f;
-    return body->CreateFixture(&def);
+    return CreateSensorFixture(body, shape);
 }
 
 void BoxCollider2D::DeclareFields(FieldTable<BoxCollider2D>& t) {
@@ -165,11 +170,7 @@ b2Fixture* CircleCollider2D::CreateFixture(b2Body* body) const {
     b2CircleShape shape;
     shape.m_radius = std::fmax(WorldRadius(), 0.001f);
     shape.m_p.Set(offset.x * s.x, offset.y * s.y);
-    b2FixtureDef def;
-    def.shape = &shape;
-    def.isSensor = true;
-    def.density = 0.0f;
-    return body->CreateFixture(&def);
+    return CreateSensorFixture(body, shape);
 }
 
 void CircleCollider2D::DeclareFields(FieldTable<CircleCollider2D>& t) {

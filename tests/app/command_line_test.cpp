@@ -43,6 +43,7 @@ TEST(CommandLine, EveryOptionSetsItsValue) {
 }
 
 struct BadOption {
+    const char* name;
     std::vector<const char*> args;
     const char* says;
 };
@@ -58,11 +59,17 @@ TEST_P(CommandLineErrors, AreRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineErrors,
-    ::testing::Values(
-        BadOption{{"--bogus"}, "unknown option '--bogus'"}, BadOption{{"headless"}, "unknown option"},
-        BadOption{{"--scene"}, "--scene needs a value"}, BadOption{{"--seed"}, "--seed needs a value"},
-        BadOption{{"--seed", "abc"}, "whole number"}, BadOption{{"--seed", "-3"}, "whole number"},
-        BadOption{{"--seed", "12x"}, "whole number"}, BadOption{{"--frame-time", "-0.1"}, "above 0"},
-        BadOption{{"--frame-time", "0"}, "above 0"}, BadOption{{"--frame-time", "fast"}, "above 0"},
-        BadOption{{"--frame-time", "nan"}, "above 0"}, BadOption{{"--headless", "--script"}, "needs a value"},
-        BadOption{{"--data-dir", ""}, "needs a value"}));
+    ::testing::Values(BadOption{"UnknownOption", {"--bogus"}, "unknown option '--bogus'"},
+                      BadOption{"NoDashes", {"headless"}, "unknown option"},
+                      BadOption{"SceneWithoutValue", {"--scene"}, "--scene needs a value"},
+                      BadOption{"SeedWithoutValue", {"--seed"}, "--seed needs a value"},
+                      BadOption{"SeedNotANumber", {"--seed", "abc"}, "whole number"},
+                      BadOption{"SeedNegative", {"--seed", "-3"}, "whole number"},
+                      BadOption{"SeedTrailingLetter", {"--seed", "12x"}, "whole number"},
+                      BadOption{"FrameTimeNegative", {"--frame-time", "-0.1"}, "above 0"},
+                      BadOption{"FrameTimeZero", {"--frame-time", "0"}, "above 0"},
+                      BadOption{"FrameTimeNotANumber", {"--frame-time", "fast"}, "above 0"},
+                      BadOption{"FrameTimeNan", {"--frame-time", "nan"}, "above 0"},
+                      BadOption{"LastOptionWithoutValue", {"--headless", "--script"}, "needs a value"},
+                      BadOption{"EmptyValue", {"--data-dir", ""}, "needs a value"}),
+    [](const ::testing::TestParamInfo<BadOption>& i) { return std::string(i.param.name); });

@@ -39,6 +39,7 @@ TEST(Script, ParsesEveryCommandSkippingCommentsAndBlankLines) {
 }
 
 struct BadLine {
+    const char* name;
     const char* text;
     const char* message;
 };
@@ -57,14 +58,20 @@ TEST_P(ScriptErrors, NameTheFileTheLineAndTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptErrors,
-    ::testing::Values(BadLine{"jump 3", "unknown command 'jump'"}, BadLine{"wait", "wait: expected"},
-                      BadLine{"wait soon", "wait: 'soon' is not a number"}, BadLine{"wait -1", "wait: '-1'"},
-                      BadLine{"frames 2.5", "frames: '2.5' is not a whole number"},
-                      BadLine{"frames 1 2", "frames: expected"}, BadLine{"tap 3", "tap: expected"},
-                      BadLine{"tap-cell x 2", "tap-cell: 'x' is not a number"},
-                      BadLine{"tap 1 2e", "tap: '2e' is not a number"}, BadLine{"press", "press: expected"},
-                      BadLine{"dump now", "dump: expected no arguments"},
-                      BadLine{"screenshot", "screenshot: expected"}, BadLine{"quit 0", "quit: expected"}));
+    ::testing::Values(BadLine{"UnknownCommand", "jump 3", "unknown command 'jump'"},
+                      BadLine{"WaitWithoutSeconds", "wait", "wait: expected"},
+                      BadLine{"WaitNotANumber", "wait soon", "wait: 'soon' is not a number"},
+                      BadLine{"WaitNegative", "wait -1", "wait: '-1'"},
+                      BadLine{"FramesFraction", "frames 2.5", "frames: '2.5' is not a whole number"},
+                      BadLine{"FramesTwoNumbers", "frames 1 2", "frames: expected"},
+                      BadLine{"TapOneNumber", "tap 3", "tap: expected"},
+                      BadLine{"TapCellNotANumber", "tap-cell x 2", "tap-cell: 'x' is not a number"},
+                      BadLine{"TapCutExponent", "tap 1 2e", "tap: '2e' is not a number"},
+                      BadLine{"PressWithoutName", "press", "press: expected"},
+                      BadLine{"DumpWithArgument", "dump now", "dump: expected no arguments"},
+                      BadLine{"ScreenshotWithoutFile", "screenshot", "screenshot: expected"},
+                      BadLine{"QuitWithArgument", "quit 0", "quit: expected"}),
+    [](const ::testing::TestParamInfo<BadLine>& i) { return std::string(i.param.name); });
 
 TEST(Script, AMissingFileIsAnError) {
     EXPECT_THROW(Script::Load("/nonexistent/script.txt"), app::ScriptError);

@@ -209,6 +209,7 @@ TEST_F(AnimatorFixture, DumpShowsControllerStateAndParameters) {
 // ---- broken controller files ----
 
 struct BadController {
+    const char* name;
     const char* json;
     const char* field;  // the field the message must name
     const char* reason;
@@ -240,39 +241,51 @@ constexpr const char* kClip = R"({"name": "c", "length": 1})";
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorControllerErrors,
     ::testing::Values(
-        BadController{"{", "bad.json", "not valid JSON"},
-        BadController{R"({"clips": [], "states": []})", "states", "at least one state"},
-        BadController{R"({"clips": [{"name": "c", "length": 0}], )" STATES "}", "clips[0].length", "above 0"},
-        BadController{R"({"clips": [{"name": "c", "length": "1"}], )" STATES "}", "clips[0].length",
-                      "number"},
-        BadController{R"({"clips": [{"name": "c", "length": 1, "alpha": [{"time": 0.5, "value": 1},
+        BadController{"NotJson", "{", "bad.json", "not valid JSON"},
+        BadController{"NoStates", R"({"clips": [], "states": []})", "states", "at least one state"},
+        BadController{"ClipLengthZero", R"({"clips": [{"name": "c", "length": 0}], )" STATES "}",
+                      "clips[0].length", "above 0"},
+        BadController{"ClipLengthNotANumber", R"({"clips": [{"name": "c", "length": "1"}], )" STATES "}",
+                      "clips[0].length", "number"},
+        BadController{"KeyTimesGoBack",
+                      R"({"clips": [{"name": "c", "length": 1, "alpha": [{"time": 0.5, "value": 1},
             {"time": 0.2, "value": 0}]}], )" STATES "}",
                       "clips[0].alpha[1].time", "increase"},
-        BadController{R"({"clips": [{"name": "c", "length": 1, "alpha": [{"time": 2, "value": 1}]}], )" STATES
+        BadController{"KeyTimePastTheClip",
+                      R"({"clips": [{"name": "c", "length": 1, "alpha": [{"time": 2, "value": 1}]}], )" STATES
                       "}",
                       "clips[0].alpha[0].time", "within the clip"},
         BadController{
+            "PositionNotAPair",
             R"({"clips": [{"name": "c", "length": 1, "position": [{"time": 0, "value": [1]}]}], )" STATES "}",
             "clips[0].position[0].value", "[x, y]"},
-        BadController{R"({"clips": [{"name": "c", "length": 1, "sprites": [{"time": 0}]}], )" STATES "}",
+        BadController{"SpriteKeyWithoutSprite",
+                      R"({"clips": [{"name": "c", "length": 1, "sprites": [{"time": 0}]}], )" STATES "}",
                       "clips[0].sprites[0].sprite", "missing"},
-        BadController{R"({"clips": [{"name": "c", "length": 1, "wobble": []}], )" STATES "}",
+        BadController{"UnknownClipKey",
+                      R"({"clips": [{"name": "c", "length": 1, "wobble": []}], )" STATES "}",
                       "clips[0].wobble", "unknown key"},
-        BadController{R"({"clips": [], "states": [{"name": "A", "clips": ["nope"]}]})", "states[0].clips[0]",
+        BadController{"StateWithUnknownClip",
+                      R"({"clips": [], "states": [{"name": "A", "clips": ["nope"]}]})", "states[0].clips[0]",
                       "no clip named 'nope'"},
-        BadController{R"({"clips": [{"name": "c", "length": 1}], )" STATES R"(, "defaultState": "B"})",
+        BadController{"UnknownDefaultState",
+                      R"({"clips": [{"name": "c", "length": 1}], )" STATES R"(, "defaultState": "B"})",
                       "defaultState", "no state named 'B'"},
-        BadController{R"({"clips": [{"name": "c", "length": 1}], )" STATES
+        BadController{"TransitionThatCannotFire",
+                      R"({"clips": [{"name": "c", "length": 1}], )" STATES
                       R"(, "transitions": [{"from": "A", "to": "A"}]})",
                       "transitions[0]", "hasExitTime"},
         BadController{
+            "ConditionOnUnknownParameter",
             R"({"clips": [{"name": "c", "length": 1}], )" STATES
             R"(, "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "x", "equals": true}]}]})",
             "transitions[0].conditions[0].parameter", "no parameter named 'x'"},
         BadController{
+            "ParameterOfUnknownType",
             R"({"parameters": [{"name": "p", "type": "float"}], "clips": [{"name": "c", "length": 1}], )" STATES
             "}",
-            "parameters[0].type", "\"bool\" or \"trigger\""}));
+            "parameters[0].type", "\"bool\" or \"trigger\""}),
+    [](const ::testing::TestParamInfo<BadController>& i) { return std::string(i.param.name); });
 
 TEST(AnimatorSceneLoad, ABrokenControllerFailsTheSceneLoadNamingBothFiles) {
     testsupport::TempDir dir;

@@ -20,7 +20,7 @@ using game::Grid;
 using game::Manager;
 using game::Node;
 using minetest::ChildrenByCell;
-using minetest::MineSpec;
+using minetest::MineLayout;
 
 namespace {
 
@@ -36,7 +36,7 @@ struct GridBuild : ::testing::Test {
         dir.Write("prefabs/TestMarker.json", R"({"name": "TestMarker", "layer": "Marker", "components": [
             {"type": "BoxCollider2D", "size": [1, 1], "isTrigger": true}]})");
     }
-    Grid& Build(const MineSpec& layout, uint64_t seed = 7, const std::function<void()>& beforeStart = {}) {
+    Grid& Build(const MineLayout& layout, uint64_t seed = 7, const std::function<void()>& beforeStart = {}) {
         dir.Write("scenes/t.json", minetest::MineSceneJson(layout));
         mine.reset();  // one engine at a time
         mine = std::make_unique<minetest::LoadedMine>(dir.path(), "t", seed, beforeStart);

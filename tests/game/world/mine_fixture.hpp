@@ -38,7 +38,7 @@ inline void CopyRealContent(const testsupport::TempDir& dir) {
 }
 
 /// What a test mine holds besides the standard objects.
-struct MineSpec {
+struct MineLayout {
     int width = 4;
     int height = 10;
     /// Object descriptions (JSON, comma-separated) placed under "Diggable" beforehand.
@@ -51,7 +51,7 @@ struct MineSpec {
 
 /// A mine scene like the shipped one: bounds covering width x height cells with cell (0, 0) at the
 /// origin, "Diggable", "FOW" and the Grid with the real templates and penalties.
-inline std::string MineSceneJson(const MineSpec& layout) {
+inline std::string MineSceneJson(const MineLayout& layout) {
     std::ostringstream s;
     s << R"({"objects": [
   {"name": "GameBounds", "layer": "Ignore Raycast", "position": [)"
