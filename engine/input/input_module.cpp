@@ -11,6 +11,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/ui/ui_clock.hpp"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ void InputModule::OnSceneUnloading(Engine&, Scene&) {
 }
 
 void InputModule::DispatchTaps(Engine& engine) {
-    Input::AdvanceUiTime(Time::unscaledDeltaTime());
+    UiClock::Advance(Time::unscaledDeltaTime());
     Input::SetBackKeyPressed(false);
     Scene* scene = engine.activeScene();
     for (const InputEvent& e : Input::TakeEvents()) {
