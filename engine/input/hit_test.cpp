@@ -10,38 +10,19 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/pointer_target.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/slider.hpp"
-#include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_tree.hpp"
 
 namespace engine {
 namespace {
 
-// The control on this object, with whether it takes taps now.
-Component* ControlOn(const GameObject& go, bool& interactable) {
-    if (Button* b = go.GetComponent<Button>()) {
-        interactable = b->interactable;
-        return b;
-    }
-    if (Slider* s = go.GetComponent<Slider>()) {
-        interactable = s->interactable;
-        return s;
-    }
-    if (Toggle* t = go.GetComponent<Toggle>()) {
-        interactable = t->interactable;
-        return t;
-    }
-    return nullptr;
-}
-
-// The nearest control on the object or above it, below the canvas.
-Component* ControlFor(const GameObject& go, bool& interactable) {
+// The nearest pointer target on the object or above it, below the canvas.
+PointerTarget* ControlFor(const GameObject& go) {
     for (const GameObject* g = &go; g; g = g->transform().parent()) {
-        if (Component* c = ControlOn(*g, interactable))
+        if (PointerTarget* c = g->GetComponent<PointerTarget>())
             return c;
         if (g->GetComponent<Canvas>())
             break;
@@ -67,17 +48,14 @@ UiHit HitTestUi(const Scene& scene, Vector2 pixel) {
     std::vector<UiTree::Item> items = UiTree::Collect(scene);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         GameObject* go = it->object;
-        bool selfInteractable = true;
-        bool isControl = ControlOn(*go, selfInteractable) != nullptr;
+        bool isControl = go->GetComponent<PointerTarget>() != nullptr;
         bool raycast = HasRaycastGraphic(*go);
         if (!isControl && !raycast)
             continue;
         if (!UiLayout::ToScreen(it->placement.rect).Contains(pixel))
             continue;
-        bool interactable = true;
-        Component* control = ControlFor(*go, interactable);
-        if (control) {
-            if (!interactable)
+        if (PointerTarget* control = ControlFor(*go)) {
+            if (!control->interactable)
                 continue;  // a disabled control and its graphics let the tap through
             return UiHit{control, true};
         }

@@ -6,20 +6,20 @@
 namespace engine {
 
 class GameObject;
-class Component;
+class PointerTarget;
 class Collider2D;
 class Scene;
 
 /// What is under a screen pixel, the way a tap sees it.
 struct UiHit {
-    /// The interactable control (Button, Slider or Toggle) that takes the tap, or nullptr.
-    Component* control = nullptr;
+    /// The interactable pointer target (a button, slider, toggle...) that takes the tap, or nullptr.
+    PointerTarget* control = nullptr;
     /// A visible raycast target (or a control) is under the point: the world behind gets nothing.
     bool blocked = false;
 };
 
-/// Finds the topmost interactable UI control under `pixel` (screen pixels, origin bottom-left).
-/// Hidden objects and controls that are not interactable (with their own graphics) let the tap through;
+/// Finds the topmost interactable pointer target under `pixel` (screen pixels, origin bottom-left).
+/// Hidden objects and targets that are not interactable (with their own graphics) let the tap through;
 /// any other visible graphic with raycastTarget stops it.
 UiHit HitTestUi(const Scene& scene, Vector2 pixel);
 

@@ -11,7 +11,6 @@ struct InputState {
     Vector2 mouse;
     bool back = false;
     bool held = false;
-    double uiTime = 0.0;
     std::function<void(Vector2)> observer;
 };
 InputState& State() { return RunContext::Current().Service<InputState>(); }
@@ -71,11 +70,5 @@ void Input::NotifyTap(Vector2 pixel) {
         State().observer(pixel);
 }
 
-double Input::uiTime() {
-    return State().uiTime;
-}
-void Input::AdvanceUiTime(float seconds) {
-    State().uiTime += static_cast<double>(seconds);
-}
 
 }  // namespace engine

@@ -46,10 +46,6 @@ class Input {
     static void SetBackKeyPressed(bool pressed);
     static void SetPointerHeld(bool held);
     static void NotifyTap(Vector2 pixel);
-    /// Seconds of unscaled frame time the input module has seen (press feedback runs on it, so that it
-    /// works while the game is paused).
-    static double uiTime();
-    static void AdvanceUiTime(float seconds);
 };
 
 }  // namespace engine

@@ -8,9 +8,8 @@
 #include "engine/input/input.hpp"
 #include "engine/input/tap_binding.hpp"
 #include "engine/physics/collider2d.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/slider.hpp"
-#include "engine/ui/toggle.hpp"
+#include "engine/ui/pointer_target.hpp"
+#include "engine/ui/ui_clock.hpp"
 
 namespace engine {
 
@@ -18,12 +17,12 @@ InputModule::InputModule() = default;
 InputModule::~InputModule() = default;
 
 void InputModule::OnSceneUnloading(RunContext&, Scene&) {
-    dragging_.reset();
+    held_.reset();
     Input::SetPointerHeld(false);
 }
 
 void InputModule::DispatchTaps(RunContext& run) {
-    Input::AdvanceUiTime(Time::unscaledDeltaTime());
+    UiClock::Advance(Time::unscaledDeltaTime());
     Input::SetBackKeyPressed(false);
     Scene* scene = run.activeScene();
     for (const InputEvent& e : Input::TakeEvents()) {
@@ -38,14 +37,14 @@ void InputModule::DispatchTaps(RunContext& run) {
                 break;
             case InputEvent::Kind::Move:
                 Input::SetMousePosition(e.pixel);
-                if (Slider* s = dragging_.get(); s && s->interactable && s->gameObject()->activeInHierarchy())
-                    s->DragTo(e.pixel);
+                if (PointerTarget* t = held())
+                    t->OnPointerDrag(e.pixel);
                 break;
             case InputEvent::Kind::Up:
                 Input::SetMousePosition(e.pixel);
-                if (Slider* s = dragging_.get(); s && s->interactable && s->gameObject()->activeInHierarchy())
-                    s->DragTo(e.pixel);
-                dragging_.reset();
+                if (PointerTarget* t = held())
+                    t->OnPointerUp(e.pixel);
+                held_.reset();
                 Input::SetPointerHeld(false);
                 break;
             case InputEvent::Kind::Back:
@@ -56,18 +55,17 @@ void InputModule::DispatchTaps(RunContext& run) {
     }
 }
 
+PointerTarget* InputModule::held() const {
+    PointerTarget* t = held_.get();
+    return t && t->interactable && t->gameObject()->activeInHierarchy() ? t : nullptr;
+}
+
 void InputModule::Press(Scene& scene, Vector2 pixel) {
-    dragging_.reset();
+    held_.reset();
     UiHit hit = HitTestUi(scene, pixel);
     if (hit.control) {
-        if (auto* b = dynamic_cast<Button*>(hit.control)) {
-            b->Click();
-        } else if (auto* s = dynamic_cast<Slider*>(hit.control)) {
-            dragging_ = Ref<Slider>(s);
-            s->DragTo(pixel);
-        } else if (auto* t = dynamic_cast<Toggle*>(hit.control)) {
-            t->PlayerToggle();
-        }
+        held_ = Ref<PointerTarget>(hit.control);
+        hit.control->OnPointerDown(pixel);
         return;
     }
     if (hit.blocked)

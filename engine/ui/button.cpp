@@ -1,6 +1,6 @@
 #include "engine/ui/button.hpp"
 
-#include "engine/input/input.hpp"
+#include "engine/ui/ui_clock.hpp"
 
 namespace engine {
 namespace {
@@ -16,12 +16,12 @@ void Button::DeclareFields(FieldTable<Button>& t) {
 }
 
 void Button::Click() {
-    pressedUntil_ = Input::uiTime() + kPressFeedbackSeconds;
+    pressedUntil_ = UiClock::now() + kPressFeedbackSeconds;
     onClick.Invoke();
 }
 
 bool Button::pressed() const {
-    return Input::uiTime() < pressedUntil_;
+    return UiClock::now() < pressedUntil_;
 }
 
 Color Button::Tint() const {

@@ -1,24 +1,25 @@
 #pragma once
 #include <functional>
 
-#include "engine/core/component.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/ui/event_binding.hpp"
+#include "engine/ui/pointer_target.hpp"
 
 namespace engine {
 
 /// A tappable UI control. A tap on it (while it and its object are active and `interactable`) runs its
 /// `onClick` calls and listeners; its graphics draw darker for a moment as feedback, and dimmed while
 /// it is not interactable.
-class Button : public Component {
+class Button : public PointerTarget {
   public:
-    bool interactable = true;
     EventBinding onClick;
 
     /// Adds a call from code, run after the scene's bound calls.
     void AddListener(std::function<void()> listener) { onClick.AddListener(std::move(listener)); }
-    /// What a tap does: feedback, then the calls (the input module calls this).
+    /// What a tap does: feedback, then the calls.
     void Click();
+    /// A press on it clicks it.
+    void OnPointerDown(Vector2) override { Click(); }
     /// True for about 0.1 s of unscaled time after a tap.
     bool pressed() const;
     /// The tint its graphics are multiplied by now.

@@ -1,10 +1,10 @@
 #pragma once
 #include <functional>
 
-#include "engine/core/component.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/vector.hpp"
 #include "engine/ui/event_binding.hpp"
+#include "engine/ui/pointer_target.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine {
@@ -13,9 +13,8 @@ namespace engine {
 /// dragging keeps following the pointer. The optional fill and handle rectangles are re-anchored to show
 /// the value. `onValueChanged` runs when the player changes the value (bound operations read `value`);
 /// code changes through SetValue notify too, SetValueWithoutNotify does not.
-class Slider : public Component {
+class Slider : public PointerTarget {
   public:
-    bool interactable = true;
     float minValue = 0.0f;
     float maxValue = 1.0f;
     /// The fill bar, stretched from the left to the value.
@@ -33,8 +32,12 @@ class Slider : public Component {
     float normalizedValue() const;
     /// Adds a listener called with the new value on every notified change.
     void AddListener(std::function<void(float)> listener);
-    /// Sets the value from a screen pixel over the slider's rectangle (input module: press and drag).
+    /// Sets the value from a screen pixel over the slider's rectangle.
     void DragTo(Vector2 screenPixel);
+    /// The press, every drag and the release set the value from the pointer's x.
+    void OnPointerDown(Vector2 pixel) override { DragTo(pixel); }
+    void OnPointerDrag(Vector2 pixel) override { DragTo(pixel); }
+    void OnPointerUp(Vector2 pixel) override { DragTo(pixel); }
 
     static void DeclareFields(FieldTable<Slider>& t);
     void OnBecameActive() override { UpdateVisuals(); }

@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 
-#include "engine/core/component.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/ui/event_binding.hpp"
+#include "engine/ui/pointer_target.hpp"
 
 namespace engine {
 
@@ -11,9 +11,8 @@ namespace engine {
 /// takes an int gets 1 for on, 0 for off, unless the binding fixes "arg"). Changes made by code
 /// (SetIsOn, SetIsOnWithoutNotify, loading) never run it. The optional `graphic` (a check mark) is
 /// shown while on.
-class Toggle : public Component {
+class Toggle : public PointerTarget {
   public:
-    bool interactable = true;
     /// Shown while on, hidden while off.
     Ref<GameObject> graphic;
     EventBinding onValueChanged;
@@ -25,8 +24,10 @@ class Toggle : public Component {
     void SetIsOnWithoutNotify(bool on) { SetIsOn(on); }
     /// Adds a listener called with the new state on every change by the player.
     void AddListener(std::function<void(bool)> listener);
-    /// The player's tap: flips the state and runs onValueChanged (the input module calls this).
+    /// The player's tap: flips the state and runs onValueChanged.
     void PlayerToggle();
+    /// A press on it is the player's tap.
+    void OnPointerDown(Vector2) override { PlayerToggle(); }
 
     static void DeclareFields(FieldTable<Toggle>& t);
     void OnBecameActive() override { UpdateGraphic(); }

@@ -1,10 +1,12 @@
 // Tap dispatch: UI controls first (topmost wins), hidden and disabled controls let taps through, panels
-// block, then the world collider under the tap and the scene's tap binding; the back key.
+// block, then the world collider under the tap and the scene's tap binding; the back key; a control known to
+// input only as a PointerTarget gets its press, drags and release.
 #include <gtest/gtest.h>
 
 #include "engine/runtime/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
+#include "engine/ui/pointer_target.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;
@@ -24,6 +26,21 @@ class InputProbe : public Behaviour {
     static void DeclareFields(FieldTable<InputProbe>& t) { t.Operation("Record", &InputProbe::Record); }
 };
 TB_REGISTER_COMPONENT(InputProbe);
+
+// A control that only this test knows: it logs what the pointer does to it, with the pointer's x.
+class PadProbe : public PointerTarget {
+  public:
+    void OnPointerDown(Vector2 p) override { Record("down", p); }
+    void OnPointerDrag(Vector2 p) override { Record("drag", p); }
+    void OnPointerUp(Vector2 p) override { Record("up", p); }
+    static void DeclareFields(FieldTable<PadProbe>& t) { t.Field("interactable", &PadProbe::interactable); }
+
+  private:
+    void Record(const char* what, Vector2 p) {
+        g_log.push_back(gameObject()->name + ":" + what + ":" + std::to_string(static_cast<int>(p.x)));
+    }
+};
+TB_REGISTER_COMPONENT(PadProbe);
 
 // Camera at the origin, 5 units half height: world (x, y) is screen (640 + 72x, 360 + 72y).
 constexpr const char* kScene = R"({"objects": [
@@ -130,4 +147,87 @@ TEST_F(InputFixture, BackKeyRunsBindingsAndReachesEveryBehaviourForOneFrame) {
     EXPECT_EQ(g_log, (Log{"op5", "back:Log", "back:A", "back:B"}));
     engine->Frame(0.02f);
     EXPECT_FALSE(Input::backKeyPressed());
+}
+
+// Pads are 100x100 around their anchored position; "Cover" (not interactable, with its own image) lies on
+// top of "Pad" and on part of it.
+constexpr const char* kPadScene = R"({"objects": [
+  {"name": "Log", "components": [{"type": "InputProbe"},
+     {"type": "TapBinding", "onTap": [{"target": "Log", "call": "InputProbe.Record", "arg": 9}]}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+     {"name": "Pad", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [300, 300]},
+        {"type": "PadProbe"}]},
+     {"name": "Cover", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [340, 300]},
+        {"type": "Image"}, {"type": "PadProbe", "interactable": false}]}
+  ]}
+]})";
+
+TEST_F(InputFixture, AControlUnknownToInputGetsItsPressDragsAndReleaseThroughPointerTarget) {
+    dir.Write("scenes/pads.json", kPadScene);
+    ASSERT_TRUE(engine->LoadSceneNow("pads"));
+    GameObject* pad = engine->activeScene()->Find("Pad");
+    auto* cover = engine->activeScene()->Find("Cover")->GetComponent<PadProbe>();
+    constexpr auto kDown = InputEvent::Kind::Down, kMove = InputEvent::Kind::Move, kUp = InputEvent::Kind::Up;
+    // Each step sets whether the pad is shown and the cover interactable, then queues its events for a frame.
+    struct Step {
+        const char* what;
+        bool padShown;
+        bool coverInteractable;
+        std::vector<InputEvent> events;
+        Log expect;
+    };
+    const Step steps[] = {
+        {"a press where only the pad lies", true, false, {{kDown, {260, 300}}}, {"Pad:down:260"}},
+        {"drags follow the pressed pad off its rectangle",
+         true,
+         false,
+         {{kMove, {900, 600}}},
+         {"Pad:drag:900"}},
+        {"the release goes to it too", true, false, {{kUp, {950, 600}}}, {"Pad:up:950"}},
+        {"a move after the release reaches nobody", true, false, {{kMove, {1000, 600}}}, {}},
+        {"the non-interactable cover and its image let a press through to the pad",
+         true,
+         false,
+         {{kDown, {330, 300}}, {kUp, {330, 300}}},
+         {"Pad:down:330", "Pad:up:330"}},
+        {"a press outside every pad reaches the tap binding",
+         true,
+         false,
+         {{kDown, {1200, 60}}, {kUp, {1200, 60}}},
+         {"op9"}},
+        {"press the pad before hiding it", true, false, {{kDown, {270, 300}}}, {"Pad:down:270"}},
+        {"a hidden pad gets no drag and no release",
+         false,
+         false,
+         {{kMove, {280, 300}}, {kUp, {280, 300}}},
+         {}},
+        {"once interactable, the cover on top takes the press",
+         true,
+         true,
+         {{kDown, {330, 300}}, {kUp, {330, 300}}},
+         {"Cover:down:330", "Cover:up:330"}},
+        {"a press where only the cover lies", true, true, {{kDown, {380, 300}}}, {"Cover:down:380"}},
+        {"a target that stops being interactable while held gets no drag and no release",
+         true,
+         false,
+         {{kMove, {385, 300}}, {kUp, {385, 300}}},
+         {}},
+    };
+    for (const Step& s : steps) {
+        g_log.clear();
+        pad->SetActive(s.padShown);
+        cover->interactable = s.coverInteractable;
+        for (const InputEvent& e : s.events) {
+            if (e.kind == kDown)
+                Input::InjectPointerDown(e.pixel);
+            else if (e.kind == kMove)
+                Input::InjectPointerMove(e.pixel);
+            else
+                Input::InjectPointerUp(e.pixel);
+        }
+        engine->Frame(0.02f);
+        EXPECT_EQ(g_log, s.expect) << s.what;
+    }
 }
