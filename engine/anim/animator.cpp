@@ -15,8 +15,6 @@ void Animator::DeclareFields(FieldTable<Animator>& t) {
     t.ReadOnly<AnimatorParameterValues>("parameters", [](const Animator& a) { return a.ParameterValues(); });
 }
 
-TB_REGISTER_COMPONENT(Animator);
-
 void Animator::ResetParameters() {
     bound_ = controller;
     values_.clear();

@@ -12,8 +12,6 @@ void AudioSource::DeclareFields(FieldTable<AudioSource>& t) {
     t.ReadOnly<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); });
 }
 
-TB_REGISTER_COMPONENT(AudioSource);
-
 void AudioSource::Play() {
     AudioDevice::Stop(voice_);
     voice_ = {};

@@ -1,6 +1,7 @@
 #include "engine/core/field_table.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
@@ -159,13 +160,20 @@ const ComponentType* ComponentRegistry::Find(std::type_index type) const {
     return nullptr;
 }
 
-void ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
-    for (auto& t : types_)
-        if (t->name == type->name) {
-            t = std::move(type);
-            return;
-        }
+const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
+    // Components keep a pointer to their entry, so an entry is never replaced.
+    for (const auto& t : types_) {
+        if (t->name == type->name && t->type == type->type)
+            return *t;
+        if (t->name == type->name)
+            throw std::logic_error("component type name '" + type->name +
+                                   "' is registered twice, for two different types");
+        if (t->type == type->type)
+            throw std::logic_error("component type '" + type->name + "' is already registered as '" +
+                                   t->name + "'");
+    }
     types_.push_back(std::move(type));
+    return *types_.back();
 }
 
 std::vector<const ComponentType*> ComponentRegistry::All() const {

@@ -326,7 +326,10 @@ public:
     static ComponentRegistry& Instance();
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
-    void Add(std::unique_ptr<ComponentType> type);
+    /// Adds `type` and returns the registered entry. The same type under the same name again changes
+    /// nothing and returns the first entry; a name that is taken by another type, or a type that is
+    /// registered under another name, throws std::logic_error naming the name.
+    const ComponentType& Add(std::unique_ptr<ComponentType> type);
     std::vector<const ComponentType*> All() const;
 
 private:
@@ -334,8 +337,9 @@ private:
 };
 
 /// Registers component type T under `name`; its fields come from T::DeclareFields when it has one.
+/// Registering T under `name` again is harmless; see ComponentRegistry::Add for the errors.
 template <class T>
-bool RegisterComponent(const char* name) {
+const ComponentType& RegisterComponent(const char* name) {
     auto type = std::make_unique<ComponentType>();
     type->name = name;
     type->type = typeid(T);
@@ -345,15 +349,8 @@ bool RegisterComponent(const char* name) {
         FieldTable<T> table(type->fields, &type->operations);
         T::DeclareFields(table);
     }
-    ComponentRegistry::Instance().Add(std::move(type));
-    return true;
+    return ComponentRegistry::Instance().Add(std::move(type));
 }
-
-#define TB_CONCAT_INNER(a, b) a##b
-#define TB_CONCAT(a, b) TB_CONCAT_INNER(a, b)
-/// Registers a component type by its own name; use at namespace scope in the type's .cpp file.
-#define TB_REGISTER_COMPONENT(Type) \
-    [[maybe_unused]] static const bool TB_CONCAT(tb_registered_, __LINE__) = ::engine::RegisterComponent<Type>(#Type)
 
 }  // namespace engine
 

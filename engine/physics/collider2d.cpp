@@ -183,9 +183,6 @@ void CircleCollider2D::DeclareFields(FieldTable<CircleCollider2D>& t) {
             [](CircleCollider2D& c, const bool& v) { c.SetEnabled(v); });
 }
 
-TB_REGISTER_COMPONENT(BoxCollider2D);
-TB_REGISTER_COMPONENT(CircleCollider2D);
-
 // ---- body ----
 
 Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
@@ -240,7 +237,5 @@ void Rigidbody2D::SetVelocity(Vector2 v) { velocity_ = v; }
 Vector2 Rigidbody2D::position() const { return gameObject()->transform().position().xy(); }
 
 void Rigidbody2D::DeclareFields(FieldTable<Rigidbody2D>& t) { t.Field("velocity", &Rigidbody2D::velocity_); }
-
-TB_REGISTER_COMPONENT(Rigidbody2D);
 
 }  // namespace engine

@@ -16,8 +16,6 @@ std::vector<Camera*>& ActiveCameras() {
 }
 }  // namespace
 
-TB_REGISTER_COMPONENT(Camera);
-
 void Camera::DeclareFields(FieldTable<Camera>& t) {
     t.Field("orthographicSize", &Camera::orthographicSize);
     t.Field("backgroundColor", &Camera::backgroundColor);

@@ -16,8 +16,6 @@ std::vector<SpriteRenderer*>& AllRenderers() {
 }
 }  // namespace
 
-TB_REGISTER_COMPONENT(SpriteRenderer);
-
 SpriteRenderer::SpriteRenderer() : serial_(g_nextSerial++) {
     AllRenderers().push_back(this);
 }

@@ -7,8 +7,6 @@ namespace {
 constexpr double kPressFeedbackSeconds = 0.1;
 }
 
-TB_REGISTER_COMPONENT(Button);
-
 void Button::DeclareFields(FieldTable<Button>& t) {
     t.Field("interactable", &Button::interactable);
     t.Field("onClick", &Button::onClick);

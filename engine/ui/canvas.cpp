@@ -14,8 +14,6 @@ std::vector<Canvas*>& ActiveCanvases() {
 }
 }  // namespace
 
-TB_REGISTER_COMPONENT(Canvas);
-
 void Canvas::OnBecameActive() {
     auto& all = ActiveCanvases();
     if (std::find(all.begin(), all.end(), this) == all.end())

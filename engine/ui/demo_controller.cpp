@@ -4,8 +4,6 @@
 
 namespace engine {
 
-TB_REGISTER_COMPONENT(DemoController);
-
 void DemoController::DeclareFields(FieldTable<DemoController>& t) {
     t.Field("clicks", &DemoController::clicks);
     t.Field("label", &DemoController::label);

@@ -12,8 +12,6 @@
 
 namespace engine {
 
-TB_REGISTER_COMPONENT(Image);
-
 void Image::DeclareFields(FieldTable<Image>& t) {
     t.Property<SpriteName>(
         "sprite", [](const Image& i) { return SpriteName{i.sprite}; },

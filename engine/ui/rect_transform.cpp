@@ -5,8 +5,6 @@
 
 namespace engine {
 
-TB_REGISTER_COMPONENT(RectTransform);
-
 void RectTransform::DeclareFields(FieldTable<RectTransform>& t) {
     t.Field("anchorMin", &RectTransform::anchorMin);
     t.Field("anchorMax", &RectTransform::anchorMax);

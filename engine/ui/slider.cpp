@@ -6,8 +6,6 @@
 
 namespace engine {
 
-TB_REGISTER_COMPONENT(Slider);
-
 void Slider::DeclareFields(FieldTable<Slider>& t) {
     t.Field("interactable", &Slider::interactable);
     t.Field("minValue", &Slider::minValue);

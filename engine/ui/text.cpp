@@ -40,8 +40,6 @@ Json FieldCodec<TextAnchor, void>::Dump(TextAnchor v) {
     return kAnchorNames[static_cast<int>(v)];
 }
 
-TB_REGISTER_COMPONENT(Text);
-
 Text::Text() {
     raycastTarget = false;
 }

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-TB_REGISTER_COMPONENT(Toggle);
-
 void Toggle::DeclareFields(FieldTable<Toggle>& t) {
     t.Field("interactable", &Toggle::interactable);
     t.Property<bool>(

@@ -71,6 +71,4 @@ void HelpText::Start() {
     text->SetText(PageText(pageNumber, polish, feedbackAddress));
 }
 
-TB_REGISTER_COMPONENT(HelpText);
-
 }  // namespace game

@@ -70,6 +70,4 @@ void HelpWindowManager::ShowOnly(engine::Ref<engine::GameObject>& page) {
     SetShown(page, true);
 }
 
-TB_REGISTER_COMPONENT(HelpWindowManager);
-
 }  // namespace game

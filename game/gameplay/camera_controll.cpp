@@ -55,6 +55,4 @@ void CameraControll::DeclareFields(engine::FieldTable<CameraControll>& t) {
         .ReadOnly<bool>("IsFollowing", [](const CameraControll& c) { return c.isFollowing_; });
 }
 
-TB_REGISTER_COMPONENT(CameraControll);
-
 }  // namespace game

@@ -31,7 +31,4 @@ void CloudCather::DeclareFields(engine::FieldTable<CloudCather>& t) {
     t.Field("cloudSpawner", &CloudCather::cloudSpawner, true);
 }
 
-TB_REGISTER_COMPONENT(Cloud);
-TB_REGISTER_COMPONENT(CloudCather);
-
 }  // namespace game

@@ -409,6 +409,4 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Operation("PlayerClick", &GameplayManager::PlayerClick);
 }
 
-TB_REGISTER_COMPONENT(GameplayManager);
-
 }  // namespace game

@@ -44,6 +44,4 @@ void Player::DeclareFields(engine::FieldTable<Player>& t) {
         .ReadOnly<int32_t>("facing", [](const Player& p) { return static_cast<int32_t>(p.facing); });
 }
 
-TB_REGISTER_COMPONENT(Player);
-
 }  // namespace game

@@ -31,6 +31,4 @@ engine::Coroutine BankDisplay::ChangeBankValueAndDisplayIE(int32_t removeCoinsCo
     }
 }
 
-TB_REGISTER_COMPONENT(BankDisplay);
-
 }  // namespace game

@@ -25,6 +25,4 @@ engine::Coroutine EnergyDisplay::ChangeEnergyValueAndDisplayIE() {
     }
 }
 
-TB_REGISTER_COMPONENT(EnergyDisplay);
-
 }  // namespace game

@@ -39,6 +39,4 @@ void FloatingText::SetText(const std::string& text, engine::Color color, int fon
     label->SetFontSize(fontSize);
 }
 
-TB_REGISTER_COMPONENT(FloatingText);
-
 }  // namespace game

@@ -21,8 +21,6 @@ void Pathfinding::DeclareFields(engine::FieldTable<Pathfinding>& t) {
     t.ReadOnly<engine::Ref<Grid>>("grid", [](const Pathfinding& p) { return p.grid; });
 }
 
-TB_REGISTER_COMPONENT(Pathfinding);
-
 void Pathfinding::Awake() {
     grid = engine::Ref<Grid>(GetComponent<Grid>());
     if (!grid)

@@ -20,8 +20,6 @@ void Block::DeclareFields(engine::FieldTable<Block>& t) {
         .Field("ladderMask", &Block::ladderMask);
 }
 
-TB_REGISTER_COMPONENT(Block);
-
 void Block::Awake() {
     if (!GetComponent<engine::BoxCollider2D>())
         engine::Log::Error("Block '" + gameObject()->name +

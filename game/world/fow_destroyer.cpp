@@ -35,6 +35,4 @@ void FowDestroyer::DeclareFields(engine::FieldTable<FowDestroyer>& t) {
     t.Operation("AddFogDestroySize", &FowDestroyer::AddFogDestroySize);
 }
 
-TB_REGISTER_COMPONENT(FowDestroyer);
-
 }  // namespace game

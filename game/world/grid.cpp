@@ -58,8 +58,6 @@ void Grid::DeclareFields(engine::FieldTable<Grid>& t) {
         .ReadOnly<int32_t>("MaxSize", [](const Grid& g) { return g.MaxSize(); });
 }
 
-TB_REGISTER_COMPONENT(Grid);
-
 Grid::BlockKind Grid::KindOfDraw(float r) {
     if (r > 0.7f)
         return BlockKind::Stone;

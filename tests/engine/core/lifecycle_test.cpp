@@ -32,7 +32,6 @@ public:
     int fixedCount = 0, updateCount = 0, lateCount = 0;
     static void DeclareFields(FieldTable<Recorder>& t) { t.Field("label", &Recorder::label); }
 };
-TB_REGISTER_COMPONENT(Recorder);
 
 /// Counts passes of a routine that waits `wait` seconds between passes.
 class Ticker : public Behaviour {
@@ -45,12 +44,13 @@ public:
         }
     }
 };
-TB_REGISTER_COMPONENT(Ticker);
 
 struct EngineFixture : ::testing::Test {
     testsupport::TempDir dir;
     std::unique_ptr<Engine> engine;
     void SetUp() override {
+        RegisterComponent<Recorder>("Recorder");
+        RegisterComponent<Ticker>("Ticker");
         g_log.clear();
         testsupport::WriteLayers(dir);
     }

@@ -42,12 +42,12 @@ public:
             .Field("tint", &Wiring::tint);
     }
 };
-TB_REGISTER_COMPONENT(Wiring);
 
 struct LoaderFixture : ::testing::Test {
     testsupport::TempDir dir;
     std::unique_ptr<Engine> engine;
     void SetUp() override {
+        RegisterComponent<Wiring>("Wiring");
         testsupport::WriteLayers(dir);
         dir.Write("prefabs/Crate.json", R"({"name": "Crate", "layer": "Dirt", "tag": "Box",
             "components": [{"type": "BoxCollider2D", "size": [1, 1]}],

@@ -23,7 +23,6 @@ class InputProbe : public Behaviour {
     }
     static void DeclareFields(FieldTable<InputProbe>& t) { t.Operation("Record", &InputProbe::Record); }
 };
-TB_REGISTER_COMPONENT(InputProbe);
 
 // Camera at the origin, 5 units half height: world (x, y) is screen (640 + 72x, 360 + 72y).
 constexpr const char* kScene = R"({"objects": [
@@ -65,6 +64,7 @@ struct InputFixture : ::testing::Test {
     std::unique_ptr<Engine> engine;
     InputModule input;
     void SetUp() override {
+        RegisterComponent<InputProbe>("InputProbe");
         testsupport::WriteLayers(dir);
         dir.Write(
             "sprites/box.svg",

@@ -18,13 +18,13 @@ public:
     void OnTriggerStay2D(Collider2D& o) override { events.push_back("stay:" + o.gameObject()->name); }
     void OnTriggerExit2D(Collider2D& o) override { events.push_back("exit:" + o.gameObject()->name); }
 };
-TB_REGISTER_COMPONENT(TriggerLog);
 
 struct PhysicsFixture : ::testing::Test {
     testsupport::TempDir dir;
     std::unique_ptr<Engine> engine;
     Scene* scene = nullptr;
     void SetUp() override {
+        RegisterComponent<TriggerLog>("TriggerLog");
         testsupport::WriteLayers(dir);
         dir.Write("scenes/empty.json", R"({"objects": []})");
         Engine::Options o;

@@ -20,7 +20,6 @@ class PauseProbe : public Behaviour {
   public:
     void OnApplicationPause(bool paused) override { g_events.push_back(paused ? "pause" : "resume"); }
 };
-TB_REGISTER_COMPONENT(PauseProbe);
 
 void Push(SDL_Event e) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
@@ -28,6 +27,7 @@ void Push(SDL_Event e) {
 }  // namespace
 
 TEST(WindowEvents, PlatformEventsBecomeTapsKeysPausesResizesAndQuit) {
+    RegisterComponent<PauseProbe>("PauseProbe");
     testsupport::TempDir dir;
     testsupport::WriteLayers(dir);
     dir.Write("scenes/s.json", R"({"objects": [{"name": "P", "components": [{"type": "PauseProbe"}]}]})");

@@ -24,7 +24,6 @@ class ControlProbe : public Behaviour {
         t.Operation("Changed", &ControlProbe::Changed).Operation("Ping", &ControlProbe::Ping);
     }
 };
-TB_REGISTER_COMPONENT(ControlProbe);
 
 // The toggle covers screen [100, 200] x [100, 200]; the slider track [400, 800] x [90, 110].
 constexpr const char* kScene = R"({"objects": [
@@ -54,6 +53,7 @@ struct ControlsFixture : ::testing::Test {
     std::unique_ptr<Engine> engine;
     InputModule input;
     void SetUp() override {
+        RegisterComponent<ControlProbe>("ControlProbe");
         testsupport::WriteLayers(dir);
         dir.Write("scenes/controls.json", kScene);
         Engine::Options o;
