@@ -3,7 +3,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/component_registry.hpp"
 #include "engine/input/back_key_binding.hpp"
 #include "engine/input/tap_binding.hpp"
 #include "engine/physics/box_collider2d.hpp"

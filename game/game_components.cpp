@@ -1,7 +1,7 @@
 // Every component type of the game, by the name scene files give it.
 #include "game/game_components.hpp"
 
-#include "engine/core/field_table.hpp"
+#include "engine/core/component_registry.hpp"
 #include "game/frontend/help_text.hpp"
 #include "game/frontend/help_window_manager.hpp"
 #include "game/gameplay/camera_controll.hpp"

@@ -1,5 +1,9 @@
 #include "engine/anim/animator.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -7,6 +11,13 @@
 #include "engine/ui/graphic.hpp"
 
 namespace engine {
+
+Json FieldCodec<AnimatorParameterValues>::Dump(const AnimatorParameterValues& v) {
+    Json out = Json::object();
+    for (const auto& [name, value] : v.values)
+        out[name] = value;
+    return out;
+}
 
 void Animator::DeclareFields(FieldTable<Animator>& t) {
     t.Field("controller", &Animator::controller, true);

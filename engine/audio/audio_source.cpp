@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
+
 namespace engine {
 
 void AudioSource::DeclareFields(FieldTable<AudioSource>& t) {

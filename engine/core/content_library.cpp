@@ -139,4 +139,8 @@ void FieldCodec<PrefabRef>::Load(const Json& j, PrefabRef& v, LoadContext& ctx) 
     }
 }
 
+Json FieldCodec<PrefabRef>::Dump(const PrefabRef& v) {
+    return v ? Json(v.path()) : Json(nullptr);
+}
+
 }  // namespace engine

@@ -1,4 +1,6 @@
 // The field tables of the scene-level input bindings.
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/input/back_key_binding.hpp"
 #include "engine/input/tap_binding.hpp"
 

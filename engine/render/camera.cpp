@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/screen.hpp"
 

@@ -1,5 +1,7 @@
 #include "engine/ui/button.hpp"
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/input/input.hpp"
 
 namespace engine {

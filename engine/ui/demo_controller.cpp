@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
+
 namespace engine {
 
 void DemoController::DeclareFields(FieldTable<DemoController>& t) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/sprite_name.hpp"
 #include "engine/ui/ui_draw_context.hpp"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/ui/toggle.hpp"
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace engine {

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/text.hpp"

@@ -1,5 +1,7 @@
 #include "game/frontend/help_window_manager.hpp"
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"

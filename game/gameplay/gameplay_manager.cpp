@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/field_table.hpp"
 #include "game/state/manager.hpp"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/field_table.hpp"
 #include "game/state/manager.hpp"
 
 namespace game {

@@ -1,6 +1,8 @@
 #include "game/hud/floating_text.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"

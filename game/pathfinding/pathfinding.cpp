@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "game/state/saturating.hpp"

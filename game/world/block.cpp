@@ -1,5 +1,7 @@
 #include "game/world/block.hpp"
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/box_collider2d.hpp"

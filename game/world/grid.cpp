@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/content_error.hpp"
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/mathf.hpp"

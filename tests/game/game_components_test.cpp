@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/field_table.hpp"
+#include "engine/core/component_registry.hpp"
 #include "engine/engine_components.hpp"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/component_registry.hpp"
+#include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/ui/text.hpp"
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/mathf.hpp"
 #include <algorithm>

@@ -1,8 +1,13 @@
 // Scene and template files: references, layer masks, templates, and the errors for broken files.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component_registry.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
+#include "engine/core/prefab_ref.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "tests/support/temp_content.hpp"
 

@@ -2,7 +2,9 @@
 // block, then the world collider under the tap and the scene's tap binding; the back key.
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "tests/support/temp_content.hpp"

@@ -1,6 +1,7 @@
 // Ray casts, overlaps and trigger events against the real Box2D world of a scene.
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/circle_collider2d.hpp"

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"

@@ -2,7 +2,11 @@
 // drag, and scene files with broken bindings or sprites do not load.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component_registry.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/ui/button.hpp"
