@@ -1,5 +1,6 @@
 #include "app/state_dump.hpp"
 
+#include "engine/core/component_registry.hpp"
 #include "engine/core/dump_hooks.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/core/layer_mask.hpp"

@@ -1,5 +1,9 @@
 #include "engine/anim/animator.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -8,14 +12,19 @@
 
 namespace engine {
 
+Json FieldCodec<AnimatorParameterValues>::Dump(const AnimatorParameterValues& v) {
+    Json out = Json::object();
+    for (const auto& [name, value] : v.values)
+        out[name] = value;
+    return out;
+}
+
 void Animator::DeclareFields(FieldTable<Animator>& t) {
     t.Field("controller", &Animator::controller, true);
     t.ReadOnly<std::string>("state", [](const Animator& a) { return a.currentStateName(); });
     t.ReadOnly<float>("stateTime", [](const Animator& a) { return a.stateTime_; });
     t.ReadOnly<AnimatorParameterValues>("parameters", [](const Animator& a) { return a.ParameterValues(); });
 }
-
-TB_REGISTER_COMPONENT(Animator);
 
 void Animator::ResetParameters() {
     bound_ = controller;

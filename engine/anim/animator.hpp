@@ -7,7 +7,7 @@
 
 #include "engine/anim/animator_controller.hpp"
 #include "engine/core/behaviour.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 
 namespace engine {
 
@@ -18,12 +18,7 @@ struct AnimatorParameterValues {
 
 template <>
 struct FieldCodec<AnimatorParameterValues> {
-    static Json Dump(const AnimatorParameterValues& v) {
-        Json out = Json::object();
-        for (const auto& [name, value] : v.values)
-            out[name] = value;
-        return out;
-    }
+    static Json Dump(const AnimatorParameterValues& v);
 };
 
 /// Plays the state machine of `controller` on its object: each frame on scaled game time (so it stands

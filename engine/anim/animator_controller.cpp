@@ -4,9 +4,12 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/content_library.hpp"
 #include "engine/core/run_context.hpp"
+#include "engine/core/field_codec.hpp"
+#include "engine/core/load_context.hpp"
 
 namespace engine {
 
@@ -381,6 +384,11 @@ void FieldCodec<std::shared_ptr<const AnimatorController>>::Load(const Json& j,
                    [](const ContentLibrary& content, const std::string& name) {
                        return AnimatorController::Load(content, name);
                    });
+}
+
+Json FieldCodec<std::shared_ptr<const AnimatorController>>::Dump(
+    const std::shared_ptr<const AnimatorController>& v) {
+    return v ? Json(v->name()) : Json(nullptr);
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/anim/animation_clip.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 
 namespace engine {
 
@@ -68,9 +68,7 @@ class AnimatorController {
 template <>
 struct FieldCodec<std::shared_ptr<const AnimatorController>> {
     static void Load(const Json& j, std::shared_ptr<const AnimatorController>& v, LoadContext& ctx);
-    static Json Dump(const std::shared_ptr<const AnimatorController>& v) {
-        return v ? Json(v->name()) : Json(nullptr);
-    }
+    static Json Dump(const std::shared_ptr<const AnimatorController>& v);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/content_library.hpp"
@@ -114,6 +115,10 @@ void AudioClip::ReleaseAllDecoded() {
 void FieldCodec<AudioClip>::Load(const Json& j, AudioClip& v, LoadContext& ctx) {
     LoadNamedAsset(j, v, ctx, "a sound", AudioClip(),
                    [](const ContentLibrary& content, const std::string& name) { return AudioClip::Load(content, name); });
+}
+
+Json FieldCodec<AudioClip>::Dump(const AudioClip& v) {
+    return v ? Json(v.name()) : Json(nullptr);
 }
 
 }  // namespace engine

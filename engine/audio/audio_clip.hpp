@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 
 struct Mix_Chunk;
 
@@ -44,7 +44,7 @@ class AudioClip {
 template <>
 struct FieldCodec<AudioClip> {
     static void Load(const Json& j, AudioClip& v, LoadContext& ctx);
-    static Json Dump(const AudioClip& v) { return v ? Json(v.name()) : Json(nullptr); }
+    static Json Dump(const AudioClip& v);
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
+
 namespace engine {
 
 void AudioSource::DeclareFields(FieldTable<AudioSource>& t) {
@@ -11,8 +14,6 @@ void AudioSource::DeclareFields(FieldTable<AudioSource>& t) {
     t.Field("playOnAwake", &AudioSource::playOnAwake);
     t.ReadOnly<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); });
 }
-
-TB_REGISTER_COMPONENT(AudioSource);
 
 void AudioSource::Play() {
     AudioDevice::Stop(voice_);

@@ -2,7 +2,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/behaviour.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/core/vector.hpp"
 
 namespace engine {

@@ -138,4 +138,8 @@ void FieldCodec<PrefabRef>::Load(const Json& j, PrefabRef& v, LoadContext& ctx) 
     }
 }
 
+Json FieldCodec<PrefabRef>::Dump(const PrefabRef& v) {
+    return v ? Json(v.path()) : Json(nullptr);
+}
+
 }  // namespace engine

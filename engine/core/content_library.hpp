@@ -1,12 +1,16 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/core/field_table.hpp"
+#include "engine/core/content_error.hpp"
+#include "engine/core/field_codec.hpp"
 #include "engine/core/layer_mask.hpp"
+#include "engine/core/load_context.hpp"
+#include "engine/core/prefab_ref.hpp"
 
 namespace engine {
 
@@ -18,13 +22,6 @@ struct Prefab {
     std::string resourcePath;  ///< "Prefabs/NAME"
     std::string file;          ///< the file it came from
     Json root;
-};
-
-/// A reference to a template, written in scene files as its resource path ("Prefabs/Ladder").
-struct PrefabRef {
-    std::shared_ptr<const Prefab> prefab;
-    explicit operator bool() const { return prefab != nullptr; }
-    const std::string& path() const;
 };
 
 /// The content folder: scene files, templates and the layer table.
@@ -83,11 +80,5 @@ void LoadNamedAsset(const Json& j, T& v, LoadContext& ctx, const char* kind, T e
         ctx.Fail(e.what());
     }
 }
-
-template <>
-struct FieldCodec<PrefabRef> {
-    static void Load(const Json& j, PrefabRef& v, LoadContext& ctx);
-    static Json Dump(const PrefabRef& v) { return v ? Json(v.path()) : Json(nullptr); }
-};
 
 }  // namespace engine

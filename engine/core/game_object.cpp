@@ -1,8 +1,8 @@
 #include "engine/core/game_object.hpp"
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/component_registry.hpp"
 #include "engine/core/run_context.hpp"
-#include "engine/core/field_table.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {

@@ -1,8 +1,14 @@
 // Building scene objects from their descriptions in scene and template files.
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/core/content_library.hpp"
 #include "engine/core/run_context.hpp"
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
+#include "engine/core/load_context.hpp"
+#include "engine/core/prefab_ref.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
@@ -145,6 +151,13 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
     ctx.field.clear();
     ctx.object = outerObject;
     return go;
+}
+
+// The one part of a load that looks into the scene, so it lives with the loader.
+GameObject* LoadContext::FindObject(std::string_view name) const {
+    for (GameObject* g : built)
+        if (g && g->name == name) return g;
+    return scene ? scene->FindIncludingInactive(name) : nullptr;
 }
 
 }  // namespace engine

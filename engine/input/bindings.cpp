@@ -1,11 +1,10 @@
-// Registration of the scene-level input bindings.
+// The field tables of the scene-level input bindings.
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/input/back_key_binding.hpp"
 #include "engine/input/tap_binding.hpp"
 
 namespace engine {
-
-TB_REGISTER_COMPONENT(TapBinding);
-TB_REGISTER_COMPONENT(BackKeyBinding);
 
 void TapBinding::DeclareFields(FieldTable<TapBinding>& t) {
     t.Field("onTap", &TapBinding::onTap);

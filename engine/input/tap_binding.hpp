@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/component.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/ui/event_binding.hpp"
 
 namespace engine {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/physics/collider2d.hpp"
 
 namespace engine {

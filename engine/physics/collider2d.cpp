@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/box_collider2d.hpp"
@@ -184,9 +186,6 @@ void CircleCollider2D::DeclareFields(FieldTable<CircleCollider2D>& t) {
             [](CircleCollider2D& c, const bool& v) { c.SetEnabled(v); });
 }
 
-TB_REGISTER_COMPONENT(BoxCollider2D);
-TB_REGISTER_COMPONENT(CircleCollider2D);
-
 // ---- body ----
 
 Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
@@ -241,7 +240,5 @@ void Rigidbody2D::SetVelocity(Vector2 v) { velocity_ = v; }
 Vector2 Rigidbody2D::position() const { return gameObject()->transform().position().xy(); }
 
 void Rigidbody2D::DeclareFields(FieldTable<Rigidbody2D>& t) { t.Field("velocity", &Rigidbody2D::velocity_); }
-
-TB_REGISTER_COMPONENT(Rigidbody2D);
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/run_context.hpp"
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/screen.hpp"
 
@@ -15,8 +17,6 @@ std::vector<Camera*>& ActiveCameras() {
     return cameras;
 }
 }  // namespace
-
-TB_REGISTER_COMPONENT(Camera);
 
 void Camera::DeclareFields(FieldTable<Camera>& t) {
     t.Field("orthographicSize", &Camera::orthographicSize);

@@ -2,6 +2,8 @@
 
 #include "engine/core/content_library.hpp"
 #include "engine/core/run_context.hpp"
+#include "engine/core/field_codec.hpp"
+#include "engine/core/load_context.hpp"
 
 namespace engine {
 
@@ -30,6 +32,10 @@ void FieldCodec<SpriteName>::Load(const Json& j, SpriteName& v, LoadContext& ctx
     ContentLibrary* content = ContentOf(ctx);
     if (content && !ExistsIn(*content, v.name))
         ctx.Fail("no sprite '" + v.name + "' (expected the file sprites/" + v.name + ".svg)");
+}
+
+Json FieldCodec<SpriteName>::Dump(const SpriteName& v) {
+    return v.name;
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ bool SpriteFileExists(const std::string& name);
 template <>
 struct FieldCodec<SpriteName> {
     static void Load(const Json& j, SpriteName& v, LoadContext& ctx);
-    static Json Dump(const SpriteName& v) { return v.name; }
+    static Json Dump(const SpriteName& v);
 };
 
 }  // namespace engine

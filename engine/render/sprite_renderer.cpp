@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/sprite_name.hpp"
@@ -15,8 +17,6 @@ std::vector<SpriteRenderer*>& AllRenderers() {
     return all;
 }
 }  // namespace
-
-TB_REGISTER_COMPONENT(SpriteRenderer);
 
 SpriteRenderer::SpriteRenderer() : serial_(g_nextSerial++) {
     AllRenderers().push_back(this);

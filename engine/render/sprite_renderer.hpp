@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/core/vector.hpp"
 
 namespace engine {

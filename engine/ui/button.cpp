@@ -1,13 +1,13 @@
 #include "engine/ui/button.hpp"
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/ui/ui_clock.hpp"
 
 namespace engine {
 namespace {
 constexpr double kPressFeedbackSeconds = 0.1;
 }
-
-TB_REGISTER_COMPONENT(Button);
 
 void Button::DeclareFields(FieldTable<Button>& t) {
     t.Field("interactable", &Button::interactable);

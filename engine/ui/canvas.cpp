@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
@@ -17,8 +19,6 @@ struct CanvasList {
 
 std::vector<Canvas*>& ActiveCanvases() { return RunContext::Current().Service<CanvasList>().all; }
 }  // namespace
-
-TB_REGISTER_COMPONENT(Canvas);
 
 void Canvas::OnBecameActive() {
     auto& all = ActiveCanvases();

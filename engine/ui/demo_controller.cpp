@@ -2,9 +2,10 @@
 
 #include <string>
 
-namespace engine {
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 
-TB_REGISTER_COMPONENT(DemoController);
+namespace engine {
 
 void DemoController::DeclareFields(FieldTable<DemoController>& t) {
     t.Field("clicks", &DemoController::clicks);

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/ui/text.hpp"
 
 namespace engine {

@@ -1,6 +1,11 @@
 #include "engine/ui/event_binding.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component_registry.hpp"
+#include "engine/core/field_codec.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/load_context.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.hpp"
 #include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/core/object.hpp"
 
 namespace engine {

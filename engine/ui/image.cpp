@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/sprite_name.hpp"
 #include "engine/ui/ui_draw_context.hpp"
 #include "engine/ui/ui_layout.hpp"
 
 namespace engine {
-
-TB_REGISTER_COMPONENT(Image);
 
 void Image::DeclareFields(FieldTable<Image>& t) {
     t.Property<SpriteName>(

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/ui/graphic.hpp"
 
 namespace engine {

@@ -1,11 +1,11 @@
 #include "engine/ui/rect_transform.hpp"
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/ui_layout.hpp"
 
 namespace engine {
-
-TB_REGISTER_COMPONENT(RectTransform);
 
 void RectTransform::DeclareFields(FieldTable<RectTransform>& t) {
     t.Field("anchorMin", &RectTransform::anchorMin);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace engine {
-
-TB_REGISTER_COMPONENT(Slider);
 
 void Slider::DeclareFields(FieldTable<Slider>& t) {
     t.Field("interactable", &Slider::interactable);

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/load_context.hpp"
 #include "engine/ui/font_library.hpp"
 #include "engine/ui/ui_draw_context.hpp"
 #include "engine/ui/ui_layout.hpp"
@@ -39,8 +43,6 @@ void FieldCodec<TextAnchor, void>::Load(const Json& j, TextAnchor& v, LoadContex
 Json FieldCodec<TextAnchor, void>::Dump(TextAnchor v) {
     return kAnchorNames[static_cast<int>(v)];
 }
-
-TB_REGISTER_COMPONENT(Text);
 
 Text::Text() {
     raycastTarget = false;

@@ -1,10 +1,10 @@
 #include "engine/ui/toggle.hpp"
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace engine {
-
-TB_REGISTER_COMPONENT(Toggle);
 
 void Toggle::DeclareFields(FieldTable<Toggle>& t) {
     t.Field("interactable", &Toggle::interactable);

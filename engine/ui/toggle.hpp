@@ -1,7 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "engine/core/field_table.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/ui/event_binding.hpp"
 #include "engine/ui/pointer_target.hpp"
 

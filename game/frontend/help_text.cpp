@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/text.hpp"
@@ -70,7 +72,5 @@ void HelpText::Start() {
     const bool polish = LanguageDetect::IsPolish(LanguageDetect::GetLanguage());
     text->SetText(PageText(pageNumber, polish, feedbackAddress));
 }
-
-TB_REGISTER_COMPONENT(HelpText);
 
 }  // namespace game

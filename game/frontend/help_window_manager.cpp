@@ -1,5 +1,7 @@
 #include "game/frontend/help_window_manager.hpp"
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 
@@ -69,7 +71,5 @@ void HelpWindowManager::ShowOnly(engine::Ref<engine::GameObject>& page) {
     CloseAllPages();
     SetShown(page, true);
 }
-
-TB_REGISTER_COMPONENT(HelpWindowManager);
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/behaviour.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/core/object.hpp"
 
 namespace engine {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
@@ -54,7 +56,5 @@ void CameraControll::DeclareFields(engine::FieldTable<CameraControll>& t) {
         .Field("Bounds", &CameraControll::Bounds, true)
         .ReadOnly<bool>("IsFollowing", [](const CameraControll& c) { return c.isFollowing_; });
 }
-
-TB_REGISTER_COMPONENT(CameraControll);
 
 }  // namespace game

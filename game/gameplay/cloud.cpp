@@ -1,5 +1,7 @@
 #include "game/gameplay/cloud.hpp"
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
@@ -30,8 +32,5 @@ void CloudCather::OnTriggerEnter2D(engine::Collider2D& other) {
 void CloudCather::DeclareFields(engine::FieldTable<CloudCather>& t) {
     t.Field("cloudSpawner", &CloudCather::cloudSpawner, true);
 }
-
-TB_REGISTER_COMPONENT(Cloud);
-TB_REGISTER_COMPONENT(CloudCather);
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/gameplay/foots.hpp"
 
-#include "engine/core/field_table.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/collider2d.hpp"
 
@@ -13,7 +12,5 @@ void Foots::OnTriggerStay2D(engine::Collider2D& other) {
     if ((miner->transform().position() - transform().position()).sqrMagnitude() < 0.3f)
         gameObject()->scene().Destroy(gameObject());
 }
-
-TB_REGISTER_COMPONENT(Foots);
 
 }  // namespace game

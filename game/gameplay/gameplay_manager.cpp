@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/runtime/engine.hpp"
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
@@ -408,7 +410,5 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Operation("LeaveWoz", &GameplayManager::LeaveWoz)
         .Operation("PlayerClick", &GameplayManager::PlayerClick);
 }
-
-TB_REGISTER_COMPONENT(GameplayManager);
 
 }  // namespace game

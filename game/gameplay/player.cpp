@@ -1,5 +1,7 @@
 #include "game/gameplay/player.hpp"
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/physics2d.hpp"
@@ -43,7 +45,5 @@ void Player::DeclareFields(engine::FieldTable<Player>& t) {
         .Field("fowDestroyer", &Player::fowDestroyer)
         .ReadOnly<int32_t>("facing", [](const Player& p) { return static_cast<int32_t>(p.facing); });
 }
-
-TB_REGISTER_COMPONENT(Player);
 
 }  // namespace game

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/content_library.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/core/layer_mask.hpp"
+#include "engine/core/prefab_ref.hpp"
 #include "engine/core/vector.hpp"
 
 namespace game {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/field_table.hpp"
 #include "game/state/manager.hpp"
 
 namespace game {
@@ -11,7 +10,5 @@ std::string BackpackCapacityDisplay::CurrentText() const {
     return std::to_string(Manager::Instance().PlayerGold()) + "/" +
            std::to_string(Manager::Instance().BackpackCapacity());
 }
-
-TB_REGISTER_COMPONENT(BackpackCapacityDisplay);
 
 }  // namespace game

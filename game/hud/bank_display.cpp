@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/field_table.hpp"
 #include "game/state/manager.hpp"
 
 namespace game {
@@ -30,7 +31,5 @@ engine::Coroutine BankDisplay::ChangeBankValueAndDisplayIE(int32_t removeCoinsCo
         co_await engine::WaitForSeconds{0.01f};
     }
 }
-
-TB_REGISTER_COMPONENT(BankDisplay);
 
 }  // namespace game

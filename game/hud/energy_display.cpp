@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/field_table.hpp"
 #include "game/state/manager.hpp"
 
 namespace game {
@@ -24,7 +25,5 @@ engine::Coroutine EnergyDisplay::ChangeEnergyValueAndDisplayIE() {
         co_await engine::WaitForSeconds{0.01f};
     }
 }
-
-TB_REGISTER_COMPONENT(EnergyDisplay);
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/coroutine.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "game/hud/counter_display.hpp"
 
 namespace game {

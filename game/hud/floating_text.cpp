@@ -1,6 +1,8 @@
 #include "game/hud/floating_text.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -38,7 +40,5 @@ void FloatingText::SetText(const std::string& text, engine::Color color, int fon
     label->color = color;
     label->SetFontSize(fontSize);
 }
-
-TB_REGISTER_COMPONENT(FloatingText);
 
 }  // namespace game

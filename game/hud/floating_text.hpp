@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/vector.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/content_library.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/prefab_ref.hpp"
 #include "engine/core/vector.hpp"
 
 namespace engine {

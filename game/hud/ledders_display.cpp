@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/field_table.hpp"
 #include "game/state/manager.hpp"
 
 namespace game {
@@ -10,7 +9,5 @@ namespace game {
 std::string LeddersDisplay::CurrentText() const {
     return std::to_string(Manager::Instance().Ladders());
 }
-
-TB_REGISTER_COMPONENT(LeddersDisplay);
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "game/state/saturating.hpp"
@@ -20,8 +22,6 @@ constexpr int64_t kPenaltyWeight = 20;
 void Pathfinding::DeclareFields(engine::FieldTable<Pathfinding>& t) {
     t.ReadOnly<engine::Ref<Grid>>("grid", [](const Pathfinding& p) { return p.grid; });
 }
-
-TB_REGISTER_COMPONENT(Pathfinding);
 
 void Pathfinding::Awake() {
     grid = engine::Ref<Grid>(GetComponent<Grid>());

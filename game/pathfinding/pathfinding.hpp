@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/vector.hpp"
 #include "game/pathfinding/heap.hpp"

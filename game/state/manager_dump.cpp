@@ -1,5 +1,7 @@
 // The "manager" key of the automation dump: every run-state property by its name, or null before the
 // Manager exists.
+#include "game/state/manager_dump.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/dump_hooks.hpp"
@@ -29,9 +31,10 @@ nlohmann::json DumpManager(engine::RunContext&) {
     };
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
-    engine::DumpHooks::Add("manager", DumpManager);
-    return true;
-}();
 }  // namespace
+
+void RegisterManagerDumpHook() {
+    engine::DumpHooks::Add("manager", DumpManager);
+}
+
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/world/block.hpp"
 
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/box_collider2d.hpp"
@@ -19,8 +21,6 @@ void Block::DeclareFields(engine::FieldTable<Block>& t) {
         .Field("blockedMask", &Block::blockedMask)
         .Field("ladderMask", &Block::ladderMask);
 }
-
-TB_REGISTER_COMPONENT(Block);
 
 void Block::Awake() {
     if (!GetComponent<engine::BoxCollider2D>())

@@ -1,6 +1,7 @@
 #include "game/world/fow_destroyer.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/scene.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
@@ -34,7 +35,5 @@ void FowDestroyer::AddFogDestroySize() {
 void FowDestroyer::DeclareFields(engine::FieldTable<FowDestroyer>& t) {
     t.Operation("AddFogDestroySize", &FowDestroyer::AddFogDestroySize);
 }
-
-TB_REGISTER_COMPONENT(FowDestroyer);
 
 }  // namespace game

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/content_error.hpp"
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/mathf.hpp"
@@ -57,8 +59,6 @@ void Grid::DeclareFields(engine::FieldTable<Grid>& t) {
         .ReadOnly<int32_t>("zlotoNaPlanszy", [](const Grid& g) { return g.zlotoNaPlanszy; })
         .ReadOnly<int32_t>("MaxSize", [](const Grid& g) { return g.MaxSize(); });
 }
-
-TB_REGISTER_COMPONENT(Grid);
 
 Grid::BlockKind Grid::KindOfDraw(float r) {
     if (r > 0.7f)

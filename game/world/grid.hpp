@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/content_library.hpp"
-#include "engine/core/field_table.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/prefab_ref.hpp"
 #include "engine/core/vector.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/raycast_hit2d.hpp"

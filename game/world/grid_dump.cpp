@@ -1,6 +1,8 @@
 // The "grid" and "path" keys of the automation dump: the walkability grid as the last CreateGrid built
 // it, and the current route as cells. Both are null when the scene has no Grid (and "path" also before
 // the first successful search).
+#include "game/world/grid_dump.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/dump_hooks.hpp"
@@ -48,10 +50,11 @@ nlohmann::json DumpPath(engine::RunContext& run) {
     return cells;
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
+}  // namespace
+
+void RegisterGridDumpHooks() {
     engine::DumpHooks::Add("grid", DumpGrid);
     engine::DumpHooks::Add("path", DumpPath);
-    return true;
-}();
-}  // namespace
+}
+
 }  // namespace game

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/text.hpp"

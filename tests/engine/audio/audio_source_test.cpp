@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
 #include "engine/audio/audio_module.hpp"
+#include "engine/core/component_registry.hpp"
 #include "engine/runtime/engine.hpp"
 #include "tests/support/temp_content.hpp"
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/mathf.hpp"
 #include <algorithm>
@@ -32,7 +34,6 @@ public:
     int fixedCount = 0, updateCount = 0, lateCount = 0;
     static void DeclareFields(FieldTable<Recorder>& t) { t.Field("label", &Recorder::label); }
 };
-TB_REGISTER_COMPONENT(Recorder);
 
 /// Counts passes of a routine that waits `wait` seconds between passes.
 class Ticker : public Behaviour {
@@ -45,12 +46,13 @@ public:
         }
     }
 };
-TB_REGISTER_COMPONENT(Ticker);
 
 struct EngineFixture : ::testing::Test {
     testsupport::TempDir dir;
     std::unique_ptr<Engine> engine;
     void SetUp() override {
+        RegisterComponent<Recorder>("Recorder");
+        RegisterComponent<Ticker>("Ticker");
         g_log.clear();
         testsupport::WriteLayers(dir);
     }

@@ -1,8 +1,13 @@
 // Scene and template files: references, layer masks, templates, and the errors for broken files.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component_registry.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
+#include "engine/core/prefab_ref.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "tests/support/temp_content.hpp"
 
@@ -42,12 +47,12 @@ public:
             .Field("tint", &Wiring::tint);
     }
 };
-TB_REGISTER_COMPONENT(Wiring);
 
 struct LoaderFixture : ::testing::Test {
     testsupport::TempDir dir;
     std::unique_ptr<Engine> engine;
     void SetUp() override {
+        RegisterComponent<Wiring>("Wiring");
         testsupport::WriteLayers(dir);
         dir.Write("prefabs/Crate.json", R"({"name": "Crate", "layer": "Dirt", "tag": "Box",
             "components": [{"type": "BoxCollider2D", "size": [1, 1]}],

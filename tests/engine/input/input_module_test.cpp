@@ -3,7 +3,9 @@
 // input only as a PointerTarget gets its press, drags and release.
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/ui/pointer_target.hpp"
@@ -25,7 +27,6 @@ class InputProbe : public Behaviour {
     }
     static void DeclareFields(FieldTable<InputProbe>& t) { t.Operation("Record", &InputProbe::Record); }
 };
-TB_REGISTER_COMPONENT(InputProbe);
 
 // A control that only this test knows: it logs what the pointer does to it, with the pointer's x.
 class PadProbe : public PointerTarget {
@@ -40,7 +41,6 @@ class PadProbe : public PointerTarget {
         g_log.push_back(gameObject()->name + ":" + what + ":" + std::to_string(static_cast<int>(p.x)));
     }
 };
-TB_REGISTER_COMPONENT(PadProbe);
 
 // Camera at the origin, 5 units half height: world (x, y) is screen (640 + 72x, 360 + 72y).
 constexpr const char* kScene = R"({"objects": [
@@ -82,6 +82,8 @@ struct InputFixture : ::testing::Test {
     std::unique_ptr<Engine> engine;
     InputModule input;
     void SetUp() override {
+        RegisterComponent<InputProbe>("InputProbe");
+        RegisterComponent<PadProbe>("PadProbe");
         testsupport::WriteLayers(dir);
         dir.Write(
             "sprites/box.svg",

@@ -1,6 +1,7 @@
 // Ray casts, overlaps and trigger events against the real Box2D world of a scene.
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/circle_collider2d.hpp"
@@ -18,13 +19,13 @@ public:
     void OnTriggerStay2D(Collider2D& o) override { events.push_back("stay:" + o.gameObject()->name); }
     void OnTriggerExit2D(Collider2D& o) override { events.push_back("exit:" + o.gameObject()->name); }
 };
-TB_REGISTER_COMPONENT(TriggerLog);
 
 struct PhysicsFixture : ::testing::Test {
     testsupport::TempDir dir;
     std::unique_ptr<Engine> engine;
     Scene* scene = nullptr;
     void SetUp() override {
+        RegisterComponent<TriggerLog>("TriggerLog");
         testsupport::WriteLayers(dir);
         dir.Write("scenes/empty.json", R"({"objects": []})");
         Engine::Options o;

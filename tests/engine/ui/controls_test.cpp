@@ -2,7 +2,11 @@
 // drag, and scene files with broken bindings or sprites do not load.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component_registry.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/core/field_table.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/ui/button.hpp"
@@ -24,7 +28,6 @@ class ControlProbe : public Behaviour {
         t.Operation("Changed", &ControlProbe::Changed).Operation("Ping", &ControlProbe::Ping);
     }
 };
-TB_REGISTER_COMPONENT(ControlProbe);
 
 // The toggle covers screen [100, 200] x [100, 200]; the slider track [400, 800] x [90, 110].
 constexpr const char* kScene = R"({"objects": [
@@ -54,6 +57,7 @@ struct ControlsFixture : ::testing::Test {
     std::unique_ptr<Engine> engine;
     InputModule input;
     void SetUp() override {
+        RegisterComponent<ControlProbe>("ControlProbe");
         testsupport::WriteLayers(dir);
         dir.Write("scenes/controls.json", kScene);
         Engine::Options o;

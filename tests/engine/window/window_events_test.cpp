@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
@@ -20,7 +21,6 @@ class PauseProbe : public Behaviour {
   public:
     void OnApplicationPause(bool paused) override { g_events.push_back(paused ? "pause" : "resume"); }
 };
-TB_REGISTER_COMPONENT(PauseProbe);
 
 void Push(SDL_Event e) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
@@ -28,6 +28,7 @@ void Push(SDL_Event e) {
 }  // namespace
 
 TEST(WindowEvents, PlatformEventsBecomeTapsKeysPausesResizesAndQuit) {
+    RegisterComponent<PauseProbe>("PauseProbe");
     testsupport::TempDir dir;
     testsupport::WriteLayers(dir);
     dir.Write("scenes/s.json", R"({"objects": [{"name": "P", "components": [{"type": "PauseProbe"}]}]})");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component_registry.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/time.hpp"
 #include "tests/game/hud/hud_test_support.hpp"

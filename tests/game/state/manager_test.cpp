@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/dump_hooks.hpp"
 #include "engine/runtime/engine.hpp"

@@ -1,0 +1,63 @@
+// Every component type of the game, by the name scene files give it.
+#include "game/game_components.hpp"
+
+#include "engine/core/component_registry.hpp"
+#include "game/frontend/help_text.hpp"
+#include "game/frontend/help_window_manager.hpp"
+#include "game/gameplay/camera_controll.hpp"
+#include "game/gameplay/cloud.hpp"
+#include "game/gameplay/cloud_cather.hpp"
+#include "game/gameplay/foots.hpp"
+#include "game/gameplay/gameplay_manager.hpp"
+#include "game/gameplay/player.hpp"
+#include "game/hud/backpack_capacity_display.hpp"
+#include "game/hud/bank_display.hpp"
+#include "game/hud/diamonds_display.hpp"
+#include "game/hud/energy_display.hpp"
+#include "game/hud/floating_text.hpp"
+#include "game/hud/gold_display.hpp"
+#include "game/hud/ledders_display.hpp"
+#include "game/hud/ticket_price.hpp"
+#include "game/i18n/window_labels.hpp"
+#include "game/pathfinding/pathfinding.hpp"
+#include "game/world/block.hpp"
+#include "game/world/fow_destroyer.hpp"
+#include "game/world/grid.hpp"
+#include "game/world/mine_border.hpp"
+
+namespace game {
+
+void RegisterGameComponents() {
+    using engine::RegisterComponent;
+    RegisterComponent<HelpText>("HelpText");
+    RegisterComponent<HelpWindowManager>("HelpWindowManager");
+    RegisterComponent<CameraControll>("CameraControll");
+    RegisterComponent<Cloud>("Cloud");
+    RegisterComponent<CloudCather>("CloudCather");
+    RegisterComponent<Foots>("Foots");
+    RegisterComponent<GameplayManager>("GameplayManager");
+    RegisterComponent<Player>("Player");
+    RegisterComponent<BackpackCapacityDisplay>("BackpackCapacityDisplay");
+    RegisterComponent<BankDisplay>("BankDisplay");
+    RegisterComponent<DiamondsDisplay>("DiamondsDisplay");
+    RegisterComponent<EnergyDisplay>("EnergyDisplay");
+    RegisterComponent<FloatingText>("FloatingText");
+    RegisterComponent<GoldDisplay>("GoldDisplay");
+    RegisterComponent<LeddersDisplay>("LeddersDisplay");
+    RegisterComponent<TicketPrice>("TicketPrice");
+    RegisterComponent<Paused>("Paused");
+    RegisterComponent<Continue>("Continue");
+    RegisterComponent<Restart>("Restart");
+    RegisterComponent<Home>("Home");
+    RegisterComponent<Close>("Close");
+    RegisterComponent<Next>("Next");
+    RegisterComponent<Prev>("Prev");
+    RegisterComponent<TimeIsUpDesc>("TimeIsUpDesc");
+    RegisterComponent<Pathfinding>("Pathfinding");
+    RegisterComponent<Block>("Block");
+    RegisterComponent<FowDestroyer>("FowDestroyer");
+    RegisterComponent<Grid>("Grid");
+    RegisterComponent<MineBorder>("MineBorder");
+}
+
+}  // namespace game
