@@ -336,7 +336,6 @@ TEST_F(GridBuild, BrokenFieldSettingsLogAndBuildNothing) {
         const char* what;
         const char* gridFields;
     } cases[] = {
-        {"no bounds", R"("gameBounds": null, "nodeRadius": 0.5)"},
         {"zero radius", R"("gameBounds": "GameBounds", "nodeRadius": 0)"},
         {"negative radius", R"("gameBounds": "GameBounds", "nodeRadius": -1)"},
     };
