@@ -13,19 +13,17 @@ namespace game {
 
 namespace {
 constexpr const char* kTemplatePath = "Prefabs/PopupTextParent";
-constexpr const char* kCanvasName = "Canvas";
 }  // namespace
 
 engine::Ref<engine::GameObject> FloatingTextController::canvas;
 engine::PrefabRef FloatingTextController::floatingText;
 
-void FloatingTextController::Initialize() {
+void FloatingTextController::Initialize(engine::GameObject* canvasRoot) {
     engine::Engine* eng = engine::Engine::Current();
-    engine::Scene* scene = eng ? eng->activeScene() : nullptr;
-    canvas = scene ? scene->Find(kCanvasName) : nullptr;
+    canvas = canvasRoot;
     floatingText = {};
     if (!canvas)
-        engine::Log::Error("pop-up texts: the scene has no active object named \"Canvas\"");
+        engine::Log::Error("pop-up texts: no canvas given");
     if (!eng)
         return;
     try {
