@@ -17,6 +17,8 @@ void LoadFields(const std::vector<FieldInfo>& fields, void* obj, const Json& j, 
         ctx.field = outerField.empty() ? key : outerField + "." + key;
         if (f == fields.end()) ctx.Fail("unknown field");
         if (!f->load) ctx.Fail("this field is computed and cannot be set");
+        if (f->required && it.value().is_null())
+            ctx.Fail("required field cannot be null");
         f->load(obj, it.value(), ctx);
     }
     for (const auto& f : fields)

@@ -22,6 +22,7 @@ struct OperationInfo {
 /// One serialised field of a component or record.
 struct FieldInfo {
     std::string name;
+    /// The file must give it, and not as null (a required reference always names an object).
     bool required = false;
     std::function<void(void*, const Json&, LoadContext&)> load;
     std::function<Json(const void*)> dump;
@@ -47,7 +48,7 @@ public:
         return *this;
     }
 
-    /// A field stored in a data member.
+    /// A field stored in a data member; a `required` one must be given, and not as null.
     template <class M, class Owner>
         requires std::is_base_of_v<Owner, C> || std::is_same_v<Owner, C>
     FieldTable& Field(std::string name, M Owner::*member, bool required = false) {

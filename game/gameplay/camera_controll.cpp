@@ -5,7 +5,6 @@
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/mathf.hpp"
-#include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
@@ -14,8 +13,6 @@
 namespace game {
 
 using engine::Mathf;
-
-void CameraControll::Awake() { player = gameObject()->scene().FindObjectOfType<Player>(); }
 
 void CameraControll::Start() {
     engine::Bounds b = Bounds->bounds();
@@ -54,6 +51,7 @@ void CameraControll::DeclareFields(engine::FieldTable<CameraControll>& t) {
     t.Field("Margin", &CameraControll::Margin)
         .Field("Smothing", &CameraControll::Smothing)
         .Field("Bounds", &CameraControll::Bounds, true)
+        .Field("player", &CameraControll::player, true)
         .ReadOnly<bool>("IsFollowing", [](const CameraControll& c) { return c.isFollowing_; });
 }
 

@@ -12,7 +12,6 @@ class Player;
 /// (the centre may rise up to the box's top edge). Runs after every other per-frame update.
 class CameraControll : public engine::Behaviour {
 public:
-    void Awake() override;
     void Start() override;
     void LateUpdate() override;
 
@@ -26,6 +25,7 @@ public:
     static void DeclareFields(engine::FieldTable<CameraControll>& t);
 
 private:
+    /// The miner to follow, named in the scene.
     engine::Ref<Player> player;
     bool isFollowing_ = false;
     engine::Vector3 _min;

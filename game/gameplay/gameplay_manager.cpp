@@ -44,13 +44,7 @@ void Show(const engine::Ref<GameObject>& panel, bool on) {
 // ---- load and start ----
 
 void GameplayManager::Awake() {
-    engine::Scene& scene = gameObject()->scene();
-    player_ = scene.FindObjectOfType<Player>();
     if (Player* p = player_.get()) playerAnimator = p->gameObject()->GetComponent<engine::Animator>();
-    path = scene.FindObjectOfType<Pathfinding>();
-    grid = scene.FindObjectOfType<Grid>();
-    timeSlider = scene.FindObjectOfType<engine::Slider>();
-    audioSource = gameObject()->GetComponent<engine::AudioSource>();
     lang_ = LanguageDetect::GetLanguage();
 }
 
@@ -66,7 +60,7 @@ void GameplayManager::Start() {
     Show(levelEndWindow, false);
     Show(timeIsUp, false);
     Show(pauseWindow, false);
-    FloatingTextController::Initialize();
+    FloatingTextController::Initialize(canvas.get());
     Manager::Instance().StartGame();
     Manager::Instance().SetPlayerCanMove(true);
     SetSlider();
@@ -315,9 +309,9 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
             if (sound && goldSound) engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
         }
     }
-    GameObject* ladderParent = scene.Find("Ladder");
     auto place = [&](Vector2 at) {
-        if (ladder) scene.Instantiate(ladder, Vector3(at.x, at.y, 0.0f), 0.0f, ladderParent);
+        if (ladder)
+            scene.Instantiate(ladder, Vector3(at.x, at.y, 0.0f), 0.0f, ladderParent.get());
         m.RemoveLadders(1);
     };
     if (isLadderAfrerNeeded) place(tempPos);
@@ -341,7 +335,7 @@ void GameplayManager::ClearFootsteps() {
 void GameplayManager::DrawFootsteps() {
     ClearFootsteps();
     engine::Scene& scene = gameObject()->scene();
-    GameObject* parent = scene.Find("Footprints");
+    GameObject* parent = footprintsParent.get();
     const std::vector<Node>& route = *grid->path;
     int32_t topRow = static_cast<int32_t>(std::floor(playground->bounds().max().y));
     Vector3 miner = player_->transform().position();
@@ -385,6 +379,14 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Field("timeIsUp", &GameplayManager::timeIsUp)
         .Field("pauseWindow", &GameplayManager::pauseWindow)
         .Field("helpWindow", &GameplayManager::helpWindow)
+        .Field("player", &GameplayManager::player_, true)
+        .Field("grid", &GameplayManager::grid, true)
+        .Field("path", &GameplayManager::path, true)
+        .Field("timeSlider", &GameplayManager::timeSlider, true)
+        .Field("audioSource", &GameplayManager::audioSource, true)
+        .Field("canvas", &GameplayManager::canvas, true)
+        .Field("ladderParent", &GameplayManager::ladderParent, true)
+        .Field("footprintsParent", &GameplayManager::footprintsParent, true)
         .Field("czasPlanszaSek", &GameplayManager::czasPlanszaSek)
         .Field("nrPoziomu", &GameplayManager::nrPoziomu)
         .Field("isNextMineReady", &GameplayManager::isNextMineReady)

@@ -103,12 +103,19 @@ private:
     void Refuse(const std::string& text);
     void SetAnimatorFlag(const char* name, bool value);
 
+    // ---- collaborators, named in the scene (required: a scene without them does not load) ----
     engine::Ref<Player> player_;
-    engine::Ref<engine::Animator> playerAnimator;
     engine::Ref<Pathfinding> path;
     engine::Ref<Grid> grid;
     engine::Ref<engine::Slider> timeSlider;
     engine::Ref<engine::AudioSource> audioSource;
+    /// The UI root the pop-up texts go under.
+    engine::Ref<engine::GameObject> canvas;
+    /// The objects that collect the placed ladders and the footprint trail.
+    engine::Ref<engine::GameObject> ladderParent;
+    engine::Ref<engine::GameObject> footprintsParent;
+
+    engine::Ref<engine::Animator> playerAnimator;
     std::string lang_;
     bool isBankClicked_ = false;
     bool isShopClicked_ = false;

@@ -13,7 +13,6 @@ namespace game {
 
 namespace {
 constexpr const char* kTemplatePath = "Prefabs/PopupTextParent";
-constexpr const char* kCanvasName = "Canvas";
 }  // namespace
 
 /// What the controller has bound for this run of the engine.
@@ -26,14 +25,13 @@ FloatingTextController::Binding& FloatingTextController::State() {
     return engine::RunContext::Current().Service<Binding>();
 }
 
-void FloatingTextController::Initialize() {
+void FloatingTextController::Initialize(engine::GameObject* canvasRoot) {
     engine::RunContext& run = engine::RunContext::Current();
-    engine::Scene* scene = run.activeScene();
     auto& [canvas, floatingText] = State();
-    canvas = scene ? scene->Find(kCanvasName) : nullptr;
+    canvas = canvasRoot;
     floatingText = {};
     if (!canvas)
-        engine::Log::Error("pop-up texts: the scene has no active object named \"Canvas\"");
+        engine::Log::Error("pop-up texts: no canvas given");
     try {
         floatingText = engine::PrefabRef{run.content().LoadPrefab(kTemplatePath)};
     } catch (const engine::ContentError& e) {

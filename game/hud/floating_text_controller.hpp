@@ -18,9 +18,9 @@ class FloatingTextController {
   public:
     FloatingTextController() = delete;
 
-    /// Binds the scene's UI root (the active object named "Canvas") and the pop-up template at
+    /// Binds `canvasRoot` as the UI root the pop-ups go under, and the pop-up template at
     /// "Prefabs/PopupTextParent". Replaces whatever an earlier scene bound.
-    static void Initialize();
+    static void Initialize(engine::GameObject* canvasRoot);
 
     /// Raises one pop-up showing `text` in `color` at `fontSize`, at the screen point onto which the
     /// world position of `location` projects through the main camera. It then lives on by itself.

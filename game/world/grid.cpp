@@ -35,8 +35,6 @@ constexpr float kCellRayLength = 0.2f;
 constexpr Vector2 kLeft{-1.0f, 0.0f};
 // The walkability circle is this much smaller than a cell, so neighbours' colliders are not touched.
 constexpr float kWalkableMargin = 0.2f;
-
-const char* const kBoundsName = "GameBounds";
 }  // namespace
 
 void Grid::TerrainType::DeclareFields(engine::FieldTable<TerrainType>& t) {
@@ -46,6 +44,8 @@ void Grid::TerrainType::DeclareFields(engine::FieldTable<TerrainType>& t) {
 void Grid::DeclareFields(engine::FieldTable<Grid>& t) {
     t.Field("unwalkableMask", &Grid::unwalkableMask)
         .Field("gameBounds", &Grid::gameBounds, true)
+        .Field("diggable", &Grid::diggable, true)
+        .Field("fow", &Grid::fow, true)
         .Field("nodeRadius", &Grid::nodeRadius)
         .Field("walkableRegions", &Grid::walkableRegions)
         .Field("dirtBlock", &Grid::dirtBlock, true)
@@ -131,18 +131,12 @@ GameObject* Grid::OccupantOfHit() const {
     if (!hit.collider)
         return nullptr;
     GameObject* go = hit.collider->gameObject();
-    return go->name == kBoundsName ? nullptr : go;
+    const engine::BoxCollider2D* bounds = gameBounds.get();
+    return bounds && go == bounds->gameObject() ? nullptr : go;
 }
 
 void Grid::CreateWorld() {
     engine::Scene& scene = gameObject()->scene();
-    diggable_ = scene.Find("Diggable");
-    fow_ = scene.Find("FOW");
-    if (!diggable_)
-        Log::Error("Grid: the scene has no object named \"Diggable\"; blocks stay at the root");
-    if (!fow_)
-        Log::Error("Grid: the scene has no object named \"FOW\"; fog stays at the root");
-
     for (int32_t x = 0; x < gridSizeX; ++x) {
         for (int32_t y = 0; y < gridSizeY; ++y) {
             // The top two rows stay open: the surface the miner walks on and the sky above it.
@@ -179,8 +173,8 @@ void Grid::CreateWorld() {
                 }
                 GameObject* fog =
                     scene.Instantiate(fowBlock, Vector3(static_cast<float>(x), static_cast<float>(y), 0));
-                if (fow_)
-                    fog->transform().SetParent(fow_, true);
+                if (GameObject* parent = fow.get())
+                    fog->transform().SetParent(parent, true);
             }
         }
     }
@@ -234,8 +228,8 @@ GameObject* Grid::Generate(const std::vector<engine::PrefabRef>& variants, const
     }
     int32_t quarterTurns = engine::Random::Range(0, 4);
     block->transform().SetRotation(-90.0f * static_cast<float>(quarterTurns));
-    if (diggable_)
-        block->transform().SetParent(diggable_, true);
+    if (GameObject* parent = diggable.get())
+        block->transform().SetParent(parent, true);
     return block;
 }
 

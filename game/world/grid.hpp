@@ -22,10 +22,10 @@ class GameObject;
 namespace game {
 
 /// The geometry of a mine. When the scene starts it measures the field from `gameBounds`, fills it with
-/// blocks (dirt, gold, stone in random variants and quarter turns) under the object "Diggable", lays fog
-/// under "FOW" on all but the top rows, totals the gold to price the carriage ticket, and builds the
-/// walkability grid of Nodes. It then answers which cell lies at a world point, which cells neighbour a
-/// cell, and holds the current route (`path`).
+/// blocks (dirt, gold, stone in random variants and quarter turns) under `diggable`, lays fog under `fow`
+/// on all but the top rows, totals the gold to price the carriage ticket, and builds the walkability grid
+/// of Nodes. It then answers which cell lies at a world point, which cells neighbour a cell, and holds the
+/// current route (`path`).
 ///
 /// Cell (x, y) is column x from the left, row y from the bottom; with the shipped layout (nodeRadius
 /// 0.5, bounds starting at (-0.5, -0.5)) it is centred on the world point (x, y).
@@ -44,8 +44,12 @@ class Grid : public engine::Behaviour {
 
     /// Layers whose colliders make a cell unwalkable.
     engine::LayerMask unwalkableMask;
-    /// The box that covers the whole playing field (its object is named "GameBounds").
+    /// The box that covers the whole playing field.
     engine::Ref<engine::BoxCollider2D> gameBounds;
+    /// The object the blocks are collected under (placed ones and generated ones).
+    engine::Ref<engine::GameObject> diggable;
+    /// The object the fog blocks are collected under.
+    engine::Ref<engine::GameObject> fow;
     /// Half the width of a cell.
     float nodeRadius = 0.5f;
     float nodeDiameter = 1.0f;
@@ -129,8 +133,6 @@ class Grid : public engine::Behaviour {
     std::vector<Node> grid;
     int32_t sizeX_ = 0;  // dimensions of `grid` itself
     int32_t sizeY_ = 0;
-    engine::GameObject* diggable_ = nullptr;  // looked up for the build only
-    engine::GameObject* fow_ = nullptr;
 };
 
 }  // namespace game

@@ -131,6 +131,7 @@ TEST_F(LoaderFixture, BrokenFilesNameTheFileObjectAndFieldAndDoNotLoad) {
         {R"({"type": "Wiring", "speed": 1, "spawn": "Prefabs/Missing"})", "field 'spawn': template 'Prefabs/Missing'"},
         {R"({"type": "Wiring", "speed": 1, "spawn": "../../etc/passwd"})", "may not leave the content folder"},
         {R"({"type": "Wiring"})", "field 'speed': missing required field"},
+        {R"({"type": "Wiring", "speed": null})", "field 'speed': required field cannot be null"},
     };
     for (const Case& c : cases) {
         std::string err = LoadWith(c.component, false);

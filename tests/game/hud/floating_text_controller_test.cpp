@@ -64,7 +64,7 @@ struct FloatingTextTest : hudtest::EngineTest {
     void StartMine() {
         Load(kMineObjects);
         Frames(1);
-        FloatingTextController::Initialize();
+        FloatingTextController::Initialize(Object("Canvas"));
     }
 };
 
@@ -158,7 +158,7 @@ TEST_F(FloatingTextTest, EachSceneBindsItsOwnCanvasAndUnboundCallsShowNothing) {
     FloatingTextController::CreateFloatingText("x", Object("Miner"), kYellow, 14);
     EXPECT_EQ(engine->activeScene()->FindObjectOfType<FloatingText>(), nullptr);
 
-    FloatingTextController::Initialize();
+    FloatingTextController::Initialize(Object("Canvas"));
     EXPECT_EQ(FloatingTextController::canvasObject(), Object("Canvas"));
     FloatingTextController::CreateFloatingText("x", Object("Miner"), kYellow, 14);
     EXPECT_EQ(Popups().size(), 1u);
@@ -166,7 +166,7 @@ TEST_F(FloatingTextTest, EachSceneBindsItsOwnCanvasAndUnboundCallsShowNothing) {
     // A scene without a canvas, and a missing location, are refused without a crash.
     dir.Write("scenes/bare.json", R"({"objects": [{"name": "Miner"}]})");
     ASSERT_TRUE(engine->LoadSceneNow("bare"));
-    FloatingTextController::Initialize();
+    FloatingTextController::Initialize(Object("Canvas"));
     FloatingTextController::CreateFloatingText("x", Object("Miner"), kYellow, 14);
     FloatingTextController::CreateFloatingText("x", nullptr, kYellow, 14);
     EXPECT_EQ(engine->activeScene()->FindObjectOfType<FloatingText>(), nullptr);

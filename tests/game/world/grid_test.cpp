@@ -336,7 +336,6 @@ TEST_F(GridBuild, BrokenFieldSettingsLogAndBuildNothing) {
         const char* what;
         const char* gridFields;
     } cases[] = {
-        {"no bounds", R"("gameBounds": null, "nodeRadius": 0.5)"},
         {"zero radius", R"("gameBounds": "GameBounds", "nodeRadius": 0)"},
         {"negative radius", R"("gameBounds": "GameBounds", "nodeRadius": -1)"},
     };
@@ -344,7 +343,7 @@ TEST_F(GridBuild, BrokenFieldSettingsLogAndBuildNothing) {
         dir.Write("scenes/bad.json", std::string(R"({"objects": [
             {"name": "GameBounds", "layer": "Ignore Raycast", "components": [{"type": "BoxCollider2D", "size": [4, 4]}]},
             {"name": "Diggable"}, {"name": "FOW"},
-            {"name": "Grid", "components": [{"type": "Grid", )") +
+            {"name": "Grid", "components": [{"type": "Grid", "diggable": "Diggable", "fow": "FOW", )") +
                                          c.gridFields + R"(,
                 "dirtBlock": ["Prefabs/Dirt1"], "goldBlock": ["Prefabs/Gold1"], "stoneBlock": ["Prefabs/Stone1"],
                 "fowBlock": "Prefabs/FowBlock"}, {"type": "Pathfinding"}]}]})");

@@ -63,7 +63,8 @@ inline std::string MineSceneJson(const MineLayout& layout) {
   {"name": "FOW"},
   {"name": "Grid", "components": [
     {"type": "Grid", "unwalkableMask": )"
-      << layout.unwalkableMask << R"(, "gameBounds": "GameBounds", "nodeRadius": 0.5,
+      << layout.unwalkableMask << R"(, "gameBounds": "GameBounds", "diggable": "Diggable", "fow": "FOW",
+     "nodeRadius": 0.5,
      "walkableRegions": [{"terrainMask": ["Dirt"], "terrainPenalty": 1},
                          {"terrainMask": ["Gold"], "terrainPenalty": 2},
                          {"terrainMask": ["Stone"], "terrainPenalty": 3}],
