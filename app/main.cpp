@@ -18,5 +18,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarrowby: %s\n", e.what());
         return 1;
     }
-    return app::Run(argc, argv);
+    try {
+        return app::Run(argc, argv);
+    } catch (const std::exception& e) {
+        // A fault in the game's code (an empty reference, no engine): the run unwinds, which still saves
+        // the store, and ends with the reason instead of an abort.
+        std::fprintf(stderr, "tarrowby: stopped by an error: %s\n", e.what());
+        return 1;
+    }
 }
