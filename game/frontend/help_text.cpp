@@ -64,13 +64,13 @@ std::string HelpText::PageText(int32_t page, bool polish, const std::string& fee
 }
 
 void HelpText::Start() {
-    text = GetComponent<engine::Text>();
-    if (!text) {
+    text_ = GetComponent<engine::Text>();
+    if (!text_) {
         engine::Log::Error("tutorial page text '" + gameObject()->name + "' has no Text on its object");
         return;
     }
     const bool polish = LanguageDetect::IsPolish(LanguageDetect::GetLanguage());
-    text->SetText(PageText(pageNumber, polish, feedbackAddress));
+    text_->SetText(PageText(pageNumber, polish, feedbackAddress));
 }
 
 }  // namespace game

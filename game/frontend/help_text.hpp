@@ -28,7 +28,7 @@ class HelpText : public engine::Behaviour {
     static void DeclareFields(engine::FieldTable<HelpText>& t);
 
   private:
-    engine::Ref<engine::Text> text;
+    engine::Ref<engine::Text> text_;
 };
 
 }  // namespace game

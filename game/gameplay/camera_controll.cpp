@@ -16,8 +16,8 @@ using engine::Mathf;
 
 void CameraControll::Start() {
     engine::Bounds b = Bounds->bounds();
-    _min = engine::Vector3(b.min().x, b.min().y, 0);
-    _max = engine::Vector3(b.max().x, b.max().y, 0);
+    min_ = engine::Vector3(b.min().x, b.min().y, 0);
+    max_ = engine::Vector3(b.max().x, b.max().y, 0);
     isFollowing_ = true;
 }
 
@@ -33,8 +33,8 @@ float ClampLowFirst(float v, float lo, float hi) {
 void CameraControll::LateUpdate() {
     engine::Vector3 pos = transform().position();
     float x = pos.x, y = pos.y;
-    if (isFollowing_ && player) {
-        engine::Vector3 miner = player->transform().position();
+    if (isFollowing_ && player_) {
+        engine::Vector3 miner = player_->transform().position();
         float dt = engine::Time::deltaTime();
         if (std::fabs(x - miner.x) > Margin.x) x = Mathf::Lerp(x, miner.x, Smothing.x * dt);
         if (std::fabs(y - miner.y) > Margin.y) y = Mathf::Lerp(y, miner.y, Smothing.y * dt);
@@ -42,8 +42,8 @@ void CameraControll::LateUpdate() {
     auto* cam = gameObject()->GetComponent<engine::Camera>();
     float h = cam ? cam->orthographicSize : 5.0f;
     float w = h * static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
-    x = ClampLowFirst(x, _min.x + w, _max.x - w);
-    y = ClampLowFirst(y, _min.y + h, _max.y);
+    x = ClampLowFirst(x, min_.x + w, max_.x - w);
+    y = ClampLowFirst(y, min_.y + h, max_.y);
     transform().SetPosition(engine::Vector3(x, y, pos.z));
 }
 
@@ -51,7 +51,7 @@ void CameraControll::DeclareFields(engine::FieldTable<CameraControll>& t) {
     t.Field("Margin", &CameraControll::Margin)
         .Field("Smothing", &CameraControll::Smothing)
         .Field("Bounds", &CameraControll::Bounds, true)
-        .Field("player", &CameraControll::player, true)
+        .Field("player", &CameraControll::player_, true)
         .ReadOnly<bool>("IsFollowing", [](const CameraControll& c) { return c.isFollowing_; });
 }
 

@@ -26,10 +26,10 @@ public:
 
 private:
     /// The miner to follow, named in the scene.
-    engine::Ref<Player> player;
+    engine::Ref<Player> player_;
     bool isFollowing_ = false;
-    engine::Vector3 _min;
-    engine::Vector3 _max;
+    engine::Vector3 min_;
+    engine::Vector3 max_;
 };
 
 }  // namespace game

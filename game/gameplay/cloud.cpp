@@ -9,12 +9,12 @@
 
 namespace game {
 
-void Cloud::Awake() { rb = gameObject()->GetComponent<engine::Rigidbody2D>(); }
+void Cloud::Awake() { rb_ = gameObject()->GetComponent<engine::Rigidbody2D>(); }
 
 void Cloud::Update() {
     float speed = engine::Random::Range(minSpeed, maxSpeed);
     // The frame time is part of the velocity: speeds are tuned for that product.
-    if (rb) rb->SetVelocity({-speed * engine::Time::deltaTime(), 0.0f});
+    if (rb_) rb_->SetVelocity({-speed * engine::Time::deltaTime(), 0.0f});
 }
 
 void Cloud::DeclareFields(engine::FieldTable<Cloud>& t) {

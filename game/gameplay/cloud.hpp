@@ -17,7 +17,7 @@ public:
     static void DeclareFields(engine::FieldTable<Cloud>& t);
 
 private:
-    engine::Ref<engine::Rigidbody2D> rb;
+    engine::Ref<engine::Rigidbody2D> rb_;
 };
 
 }  // namespace game

@@ -44,7 +44,7 @@ void Show(const engine::Ref<GameObject>& panel, bool on) {
 // ---- load and start ----
 
 void GameplayManager::Awake() {
-    if (Player* p = player_.get()) playerAnimator = p->gameObject()->GetComponent<engine::Animator>();
+    if (Player* p = player_.get()) playerAnimator_ = p->gameObject()->GetComponent<engine::Animator>();
     lang_ = LanguageDetect::GetLanguage();
 }
 
@@ -60,7 +60,7 @@ void GameplayManager::Start() {
     Show(levelEndWindow, false);
     Show(timeIsUp, false);
     Show(pauseWindow, false);
-    FloatingTextController::Initialize(canvas.get());
+    FloatingTextController::Initialize(canvas_.get());
     Manager::Instance().StartGame();
     Manager::Instance().SetPlayerCanMove(true);
     SetSlider();
@@ -79,7 +79,7 @@ void GameplayManager::Start() {
 }
 
 void GameplayManager::SetSlider() {
-    if (engine::Slider* s = timeSlider.get()) {
+    if (engine::Slider* s = timeSlider_.get()) {
         s->maxValue = czasPlanszaSek;
         s->minValue = 0.0f;
         s->SetValueWithoutNotify(czasPlanszaSek);
@@ -94,7 +94,7 @@ engine::Coroutine GameplayManager::TimeSliderCo() {
         firstPass = false;
         if (czasPlanszaSek < 0.0f) co_return;
         if (!isNextMineReady) czasPlanszaSek -= 0.1f;
-        if (engine::Slider* s = timeSlider.get()) s->SetValueWithoutNotify(czasPlanszaSek);
+        if (engine::Slider* s = timeSlider_.get()) s->SetValueWithoutNotify(czasPlanszaSek);
         co_await engine::WaitForSeconds{0.1f};
     }
 }
@@ -179,26 +179,26 @@ Vector2 GameplayManager::CalculateWorldPointOfMouseClick() const {
 
 void GameplayManager::PlayerClick() {
     if (!Manager::Instance().PlayerCanMove()) return;
-    grid->CreateGrid();
+    grid_->CreateGrid();
     Vector2 p = CalculateWorldPointOfMouseClick();
     travelDestination = SnapToGrid(p);
-    path->FindPath(player_->transform().position().xy(), travelDestination);
-    if (grid->path && !grid->path->empty()) DrawFootsteps();
+    path_->FindPath(player_->transform().position().xy(), travelDestination);
+    if (grid_->path && !grid_->path->empty()) DrawFootsteps();
 }
 
 // ---- the walk-and-dig tick ----
 
 void GameplayManager::SetAnimatorFlag(const char* name, bool value) {
-    if (engine::Animator* a = playerAnimator.get()) a->SetBool(name, value);
+    if (engine::Animator* a = playerAnimator_.get()) a->SetBool(name, value);
 }
 
 void GameplayManager::Refuse(const std::string& text) {
     FloatingTextController::CreateFloatingText(text, player_->gameObject(), kRed, kMessageSize);
-    grid->path.reset();
+    grid_->path.reset();
 }
 
 void GameplayManager::FixedUpdate() {
-    Grid* g = grid.get();
+    Grid* g = grid_.get();
     Player* miner = player_.get();
     if (!g || !miner) return;
     // Phase 1: a route to follow?
@@ -275,7 +275,7 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
     if (isBlockingLeftRightNeeded && emptyNotDiggable)
         scene.Instantiate(emptyNotDiggable, Vector3(tempPos.x, tempPos.y + 1.0f, 0.0f), 0.0f, nullptr);
     bool sound = PrefsManager::GetSoundState() == 1;
-    if (engine::AudioSource* a = audioSource.get()) {
+    if (engine::AudioSource* a = audioSource_.get()) {
         a->clip = diggingSound;
         if (sound) a->Play();
     }
@@ -311,14 +311,14 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
     }
     auto place = [&](Vector2 at) {
         if (ladder)
-            scene.Instantiate(ladder, Vector3(at.x, at.y, 0.0f), 0.0f, ladderParent.get());
+            scene.Instantiate(ladder, Vector3(at.x, at.y, 0.0f), 0.0f, ladderParent_.get());
         m.RemoveLadders(1);
     };
     if (isLadderAfrerNeeded) place(tempPos);
     if (isLadderNowNeeded) place(playerTempPos);
     if (isLadderUpEmptyNeeded) place(tempPos);
     if (isLadderBeforeLadderNeeded) place(tempPos);
-    if (engine::AudioSource* a = audioSource.get()) a->Stop();
+    if (engine::AudioSource* a = audioSource_.get()) a->Stop();
     co_await engine::WaitForSeconds{0.1f};
 
     canMoveOn = true;
@@ -335,8 +335,8 @@ void GameplayManager::ClearFootsteps() {
 void GameplayManager::DrawFootsteps() {
     ClearFootsteps();
     engine::Scene& scene = gameObject()->scene();
-    GameObject* parent = footprintsParent.get();
-    const std::vector<Node>& route = *grid->path;
+    GameObject* parent = footprintsParent_.get();
+    const std::vector<Node>& route = *grid_->path;
     int32_t topRow = static_cast<int32_t>(std::floor(playground->bounds().max().y));
     Vector3 miner = player_->transform().position();
     enum class Step { Right, Left, Down, UpOrNone };
@@ -380,13 +380,13 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Field("pauseWindow", &GameplayManager::pauseWindow)
         .Field("helpWindow", &GameplayManager::helpWindow)
         .Field("player", &GameplayManager::player_, true)
-        .Field("grid", &GameplayManager::grid, true)
-        .Field("path", &GameplayManager::path, true)
-        .Field("timeSlider", &GameplayManager::timeSlider, true)
-        .Field("audioSource", &GameplayManager::audioSource, true)
-        .Field("canvas", &GameplayManager::canvas, true)
-        .Field("ladderParent", &GameplayManager::ladderParent, true)
-        .Field("footprintsParent", &GameplayManager::footprintsParent, true)
+        .Field("grid", &GameplayManager::grid_, true)
+        .Field("path", &GameplayManager::path_, true)
+        .Field("timeSlider", &GameplayManager::timeSlider_, true)
+        .Field("audioSource", &GameplayManager::audioSource_, true)
+        .Field("canvas", &GameplayManager::canvas_, true)
+        .Field("ladderParent", &GameplayManager::ladderParent_, true)
+        .Field("footprintsParent", &GameplayManager::footprintsParent_, true)
         .Field("czasPlanszaSek", &GameplayManager::czasPlanszaSek)
         .Field("nrPoziomu", &GameplayManager::nrPoziomu)
         .Field("isNextMineReady", &GameplayManager::isNextMineReady)

@@ -105,17 +105,17 @@ private:
 
     // ---- collaborators, named in the scene (required: a scene without them does not load) ----
     engine::Ref<Player> player_;
-    engine::Ref<Pathfinding> path;
-    engine::Ref<Grid> grid;
-    engine::Ref<engine::Slider> timeSlider;
-    engine::Ref<engine::AudioSource> audioSource;
+    engine::Ref<Pathfinding> path_;
+    engine::Ref<Grid> grid_;
+    engine::Ref<engine::Slider> timeSlider_;
+    engine::Ref<engine::AudioSource> audioSource_;
     /// The UI root the pop-up texts go under.
-    engine::Ref<engine::GameObject> canvas;
+    engine::Ref<engine::GameObject> canvas_;
     /// The objects that collect the placed ladders and the footprint trail.
-    engine::Ref<engine::GameObject> ladderParent;
-    engine::Ref<engine::GameObject> footprintsParent;
+    engine::Ref<engine::GameObject> ladderParent_;
+    engine::Ref<engine::GameObject> footprintsParent_;
 
-    engine::Ref<engine::Animator> playerAnimator;
+    engine::Ref<engine::Animator> playerAnimator_;
     std::string lang_;
     bool isBankClicked_ = false;
     bool isShopClicked_ = false;

@@ -12,15 +12,15 @@ using engine::Vector2;
 using engine::Vector3;
 
 void Player::Start() {
-    previousPosition = transform().position().xy();
-    if (fowDestroyer)
-        fowDestroyerInst = gameObject()->scene().Instantiate(fowDestroyer, transform().position(), 0.0f, nullptr);
+    previousPosition_ = transform().position().xy();
+    if (fowDestroyer_)
+        fowDestroyerInst_ = gameObject()->scene().Instantiate(fowDestroyer_, transform().position(), 0.0f, nullptr);
 }
 
 void Player::Update() {
     Vector2 now = transform().position().xy();
-    Vector2 d = now - previousPosition;
-    previousPosition = now;
+    Vector2 d = now - previousPosition_;
+    previousPosition_ = now;
     if (d.x > 0) facing = Facing::Right;
     else if (d.x < 0) facing = Facing::Left;
     else if (d.y > 0) facing = Facing::Up;
@@ -30,19 +30,19 @@ void Player::Update() {
     if (facing == Facing::Right) transform().SetLocalScale(Vector3(1, 1, 1));
     else if (facing == Facing::Left) transform().SetLocalScale(Vector3(-1, 1, 1));
 
-    if (engine::GameObject* fog = fowDestroyerInst.get()) fog->transform().SetPosition(transform().position());
+    if (engine::GameObject* fog = fowDestroyerInst_.get()) fog->transform().SetPosition(transform().position());
 }
 
 std::vector<engine::GameObject*> Player::hittedBlocks() const {
     std::vector<engine::GameObject*> blocks;
-    for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(transform().position().xy(), 0.6f, digMask))
+    for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(transform().position().xy(), 0.6f, digMask_))
         blocks.push_back(c->gameObject());
     return blocks;
 }
 
 void Player::DeclareFields(engine::FieldTable<Player>& t) {
-    t.Field("digMask", &Player::digMask)
-        .Field("fowDestroyer", &Player::fowDestroyer)
+    t.Field("digMask", &Player::digMask_)
+        .Field("fowDestroyer", &Player::fowDestroyer_)
         .ReadOnly<int32_t>("facing", [](const Player& p) { return static_cast<int32_t>(p.facing); });
 }
 

@@ -23,15 +23,15 @@ public:
     /// The blocks within reach: every collider on the dig layers within 0.6 of the miner, as their objects.
     std::vector<engine::GameObject*> hittedBlocks() const;
 
-    engine::GameObject* fogRemover() const { return fowDestroyerInst.get(); }
+    engine::GameObject* fogRemover() const { return fowDestroyerInst_.get(); }
 
     static void DeclareFields(engine::FieldTable<Player>& t);
 
 private:
-    engine::LayerMask digMask;
-    engine::Vector2 previousPosition;
-    engine::PrefabRef fowDestroyer;
-    engine::Ref<engine::GameObject> fowDestroyerInst;
+    engine::LayerMask digMask_;
+    engine::Vector2 previousPosition_;
+    engine::PrefabRef fowDestroyer_;
+    engine::Ref<engine::GameObject> fowDestroyerInst_;
 };
 
 }  // namespace game

@@ -7,8 +7,8 @@
 namespace game {
 
 void CounterDisplay::Awake() {
-    text = GetComponent<engine::Text>();
-    if (!text)
+    text_ = GetComponent<engine::Text>();
+    if (!text_)
         engine::Log::Error("counter '" + gameObject()->name + "' (" + TypeName() +
                            ") has no Text on its object; it shows nothing");
 }
@@ -18,7 +18,7 @@ void CounterDisplay::Update() {
 }
 
 void CounterDisplay::Write(const std::string& value) {
-    if (engine::Text* t = text.get())
+    if (engine::Text* t = text_.get())
         t->SetText(value);
 }
 

@@ -24,7 +24,7 @@ class CounterDisplay : public engine::Behaviour {
     void Write(const std::string& value);
 
   private:
-    engine::Ref<engine::Text> text;
+    engine::Ref<engine::Text> text_;
 };
 
 }  // namespace game

@@ -13,7 +13,7 @@ namespace game {
 void FloatingText::DeclareFields(engine::FieldTable<FloatingText>& t) {
     t.Field("anim", &FloatingText::anim);
     t.ReadOnly<std::string>("displayText", [](const FloatingText& f) {
-        return f.displayText ? f.displayText->text : std::string();
+        return f.displayText_ ? f.displayText_->text : std::string();
     });
 }
 
@@ -24,16 +24,16 @@ void FloatingText::OnEnable() {
         // rather than leave it on the screen for good.
         engine::Log::Error("pop-up '" + gameObject()->name + "' has no animator; it is removed at once");
         gameObject()->scene().Destroy(gameObject(), 0.0f);
-        displayText = gameObject()->GetComponentInChildren<engine::Text>();
+        displayText_ = gameObject()->GetComponentInChildren<engine::Text>();
         return;
     }
     const float length = animator->CurrentClipLength();
     gameObject()->scene().Destroy(gameObject(), length);
-    displayText = animator->gameObject()->GetComponent<engine::Text>();
+    displayText_ = animator->gameObject()->GetComponent<engine::Text>();
 }
 
 void FloatingText::SetText(const std::string& text, engine::Color color, int fontSize) {
-    engine::Text* label = displayText.get();
+    engine::Text* label = displayText_.get();
     if (!label)
         return;
     label->SetText(text);

@@ -29,7 +29,7 @@ class FloatingText : public engine::Behaviour {
     static void DeclareFields(engine::FieldTable<FloatingText>& t);
 
   private:
-    engine::Ref<engine::Text> displayText;
+    engine::Ref<engine::Text> displayText_;
 };
 
 }  // namespace game

@@ -32,34 +32,34 @@ class Heap {
     /// same as a newly made heap: every slot holds none again.
     void Reset(int32_t maxHeapSize) {
         size_t want = maxHeapSize > 0 ? static_cast<size_t>(maxHeapSize) : 0;
-        size_t used = std::min(static_cast<size_t>(usedSlots_), items.size());
-        std::fill(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(used), Slot{});
-        items.resize(want, Slot{});
-        currentItemCount = 0;
+        size_t used = std::min(static_cast<size_t>(usedSlots_), items_.size());
+        std::fill(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(used), Slot{});
+        items_.resize(want, Slot{});
+        currentItemCount_ = 0;
         usedSlots_ = 0;
     }
 
     /// Puts `item` in the next free slot and lifts it into place. Beyond the capacity the heap grows.
     void Add(T& item) {
-        if (static_cast<size_t>(currentItemCount) >= items.size())
-            items.push_back(Slot{});
-        item.SetHeapIndex(currentItemCount);
-        items[static_cast<size_t>(currentItemCount)] = SlotOf(item);
+        if (static_cast<size_t>(currentItemCount_) >= items_.size())
+            items_.push_back(Slot{});
+        item.SetHeapIndex(currentItemCount_);
+        items_[static_cast<size_t>(currentItemCount_)] = SlotOf(item);
         SortUp(item);
-        currentItemCount += 1;
-        if (currentItemCount > usedSlots_)
-            usedSlots_ = currentItemCount;
+        currentItemCount_ += 1;
+        if (currentItemCount_ > usedSlots_)
+            usedSlots_ = currentItemCount_;
     }
 
     /// Takes the element of slot 0 and moves the last one into its place. The vacated slot keeps its old
     /// reference. Throws std::out_of_range when the heap is empty.
     T& RemoveFirst() {
-        if (currentItemCount <= 0)
+        if (currentItemCount_ <= 0)
             throw std::out_of_range("Heap::RemoveFirst on an empty heap");
-        T& firstItem = *items[0].item;
-        currentItemCount -= 1;
-        Slot last = items[static_cast<size_t>(currentItemCount)];
-        items[0] = last;
+        T& firstItem = *items_[0].item;
+        currentItemCount_ -= 1;
+        Slot last = items_[static_cast<size_t>(currentItemCount_)];
+        items_[0] = last;
         last.item->SetHeapIndex(0);
         SortDown(last);
         return firstItem;
@@ -70,16 +70,16 @@ class Heap {
     void UpdateItem(T& item) {
         if (!Contains(item))
             return;
-        items[static_cast<size_t>(item.HeapIndex())] = SlotOf(item);
+        items_[static_cast<size_t>(item.HeapIndex())] = SlotOf(item);
         SortUp(item);
     }
 
-    int32_t Count() const { return currentItemCount; }
+    int32_t Count() const { return currentItemCount_; }
 
     /// True when the slot numbered item.HeapIndex() holds this very element.
     bool Contains(const T& item) const {
         int32_t i = item.HeapIndex();
-        return i >= 0 && static_cast<size_t>(i) < items.size() && items[static_cast<size_t>(i)].item == &item;
+        return i >= 0 && static_cast<size_t>(i) < items_.size() && items_[static_cast<size_t>(i)].item == &item;
     }
 
   private:
@@ -104,18 +104,18 @@ class Heap {
     // Both sorts move a hole instead of swapping pairwise; the elements end in the same slots as with
     // swaps, and every HeapIndex is written the same.
     void SortUp(T& item) {
-        const Slot moving = items[static_cast<size_t>(item.HeapIndex())];
+        const Slot moving = items_[static_cast<size_t>(item.HeapIndex())];
         int32_t index = item.HeapIndex();
         while (index > 0) {
             int32_t parentIndex = (index - 1) / 2;
-            const Slot parent = items[static_cast<size_t>(parentIndex)];
+            const Slot parent = items_[static_cast<size_t>(parentIndex)];
             if (Compare(moving, parent) <= 0)
                 break;
-            items[static_cast<size_t>(index)] = parent;
+            items_[static_cast<size_t>(index)] = parent;
             parent.item->SetHeapIndex(index);
             index = parentIndex;
         }
-        items[static_cast<size_t>(index)] = moving;
+        items_[static_cast<size_t>(index)] = moving;
         item.SetHeapIndex(index);
     }
 
@@ -124,26 +124,26 @@ class Heap {
         while (true) {
             int32_t childIndexLeft = index * 2 + 1;
             int32_t childIndexRight = index * 2 + 2;
-            if (childIndexLeft >= currentItemCount)
+            if (childIndexLeft >= currentItemCount_)
                 break;
             int32_t swapIndex = childIndexLeft;
-            if (childIndexRight < currentItemCount &&
-                Compare(items[static_cast<size_t>(childIndexLeft)],
-                        items[static_cast<size_t>(childIndexRight)]) < 0)
+            if (childIndexRight < currentItemCount_ &&
+                Compare(items_[static_cast<size_t>(childIndexLeft)],
+                        items_[static_cast<size_t>(childIndexRight)]) < 0)
                 swapIndex = childIndexRight;
-            const Slot child = items[static_cast<size_t>(swapIndex)];
+            const Slot child = items_[static_cast<size_t>(swapIndex)];
             if (Compare(moving, child) >= 0)
                 break;
-            items[static_cast<size_t>(index)] = child;
+            items_[static_cast<size_t>(index)] = child;
             child.item->SetHeapIndex(index);
             index = swapIndex;
         }
-        items[static_cast<size_t>(index)] = moving;
+        items_[static_cast<size_t>(index)] = moving;
         moving.item->SetHeapIndex(index);
     }
 
-    std::vector<Slot> items;
-    int32_t currentItemCount = 0;
+    std::vector<Slot> items_;
+    int32_t currentItemCount_ = 0;
     int32_t usedSlots_ = 0;  // slots written since the last Reset, cleared by the next one
 };
 

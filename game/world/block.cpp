@@ -18,8 +18,8 @@ void Block::DeclareFields(engine::FieldTable<Block>& t) {
     t.Field("moveCost", &Block::moveCost)
         .Field("goldValue", &Block::goldValue)
         .Field("isDiamondChance", &Block::isDiamondChance)
-        .Field("blockedMask", &Block::blockedMask)
-        .Field("ladderMask", &Block::ladderMask);
+        .Field("blockedMask", &Block::blockedMask_)
+        .Field("ladderMask", &Block::ladderMask_);
 }
 
 void Block::Awake() {
@@ -42,16 +42,16 @@ bool Block::Probe(bool up, engine::LayerMask mask) const {
 }
 
 bool Block::CheckEmptyUnder() const {
-    return Probe(false, blockedMask);
+    return Probe(false, blockedMask_);
 }
 bool Block::CheckAbove() const {
-    return Probe(true, blockedMask);
+    return Probe(true, blockedMask_);
 }
 bool Block::CheckLadderAbove() const {
-    return Probe(true, ladderMask);
+    return Probe(true, ladderMask_);
 }
 bool Block::CheckLadderTwoAhead() const {
-    return Probe(true, ladderMask);
+    return Probe(true, ladderMask_);
 }
 
 }  // namespace game

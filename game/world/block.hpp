@@ -39,9 +39,9 @@ class Block : public engine::Behaviour {
     float Height() const;
 
     /// Layers of everything that counts as solid for the probes.
-    engine::LayerMask blockedMask;
+    engine::LayerMask blockedMask_;
     /// Layers of ladders.
-    engine::LayerMask ladderMask;
+    engine::LayerMask ladderMask_;
 };
 
 }  // namespace game

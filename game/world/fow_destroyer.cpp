@@ -8,12 +8,12 @@
 
 namespace game {
 
-void FowDestroyer::Awake() { coll = gameObject()->GetComponent<engine::BoxCollider2D>(); }
+void FowDestroyer::Awake() { coll_ = gameObject()->GetComponent<engine::BoxCollider2D>(); }
 
 void FowDestroyer::Start() {
     float side = 2.0f * static_cast<float>(PrefsManager::GetFogDestroyerSizeMultiplayer());
     float height = 2.0f * static_cast<float>(PrefsManager::GetFogDestroyerSizeMultiplayer());
-    if (coll) coll->SetSize({side, height});
+    if (coll_) coll_->SetSize({side, height});
     Manager::Instance().SetFogDestroyerSizeMultiplayer(PrefsManager::GetFogDestroyerSizeMultiplayer());
 }
 
@@ -29,7 +29,7 @@ void FowDestroyer::AddFogDestroySize() {
     int32_t level = m.FogDestroyerSizeMultiplayer() + 1;
     m.SetFogDestroyerSizeMultiplayer(level);
     float side = 2.0f * static_cast<float>(level);
-    if (coll) coll->SetSize({side, side});
+    if (coll_) coll_->SetSize({side, side});
 }
 
 void FowDestroyer::DeclareFields(engine::FieldTable<FowDestroyer>& t) {

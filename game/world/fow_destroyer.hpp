@@ -18,7 +18,7 @@ public:
     static void DeclareFields(engine::FieldTable<FowDestroyer>& t);
 
 private:
-    engine::Ref<engine::BoxCollider2D> coll;
+    engine::Ref<engine::BoxCollider2D> coll_;
 };
 
 }  // namespace game

@@ -251,7 +251,7 @@ void Grid::CreateGrid() {
             fresh.emplace_back(walkable, Vector3(centre.x, centre.y, 0.0f), x, y, movementPenalty);
         }
     }
-    grid.swap(fresh);
+    grid_.swap(fresh);
     sizeX_ = gridSizeX;
     sizeY_ = gridSizeY;
 }
@@ -300,7 +300,7 @@ void Grid::SetNodesForTesting(int32_t sizeX, int32_t sizeY, const std::vector<ui
             int32_t p = i < penalty.size() ? penalty[i] : 0;
             fresh.emplace_back(w, Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f), x, y, p);
         }
-    grid.swap(fresh);
+    grid_.swap(fresh);
     sizeX_ = gridSizeX;
     sizeY_ = gridSizeY;
 }

@@ -92,8 +92,8 @@ class Grid : public engine::Behaviour {
     int32_t MaxSize() const { return sizeX_ * sizeY_; }
 
     /// The node of cell (x, y); the cell must lie on the grid.
-    Node& NodeAt(int32_t x, int32_t y) { return grid[Index(x, y)]; }
-    const Node& NodeAt(int32_t x, int32_t y) const { return grid[Index(x, y)]; }
+    Node& NodeAt(int32_t x, int32_t y) { return grid_[Index(x, y)]; }
+    const Node& NodeAt(int32_t x, int32_t y) const { return grid_[Index(x, y)]; }
     /// Whether (x, y) is a cell of the current node array.
     bool Contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < sizeX_ && y < sizeY_; }
     /// Flat index of a cell: x-major, [x][y].
@@ -130,7 +130,7 @@ class Grid : public engine::Behaviour {
     engine::GameObject* OccupantOfHit() const;
 
     /// The walkability grid, gridSizeX x gridSizeY, [x][y] flattened x-major.
-    std::vector<Node> grid;
+    std::vector<Node> grid_;
     int32_t sizeX_ = 0;  // dimensions of `grid` itself
     int32_t sizeY_ = 0;
 };

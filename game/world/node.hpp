@@ -38,8 +38,8 @@ struct Node {
     }
 
     /// The node's slot in the open-set heap.
-    int32_t HeapIndex() const { return heapIndex; }
-    void SetHeapIndex(int32_t index) { heapIndex = index; }
+    int32_t HeapIndex() const { return heapIndex_; }
+    void SetHeapIndex(int32_t index) { heapIndex_ = index; }
 
     /// Positive when this node leaves the open set before `nodeToCompare`: lower fCost first, then lower
     /// hCost; 0 when both are equal.
@@ -59,7 +59,7 @@ struct Node {
     }
 
   private:
-    int32_t heapIndex = 0;
+    int32_t heapIndex_ = 0;
 };
 
 }  // namespace game
