@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev
-  fonts-dejavu-core openjdk-17-jdk-headless
+  fonts-dejavu-core openjdk-17-jdk-headless clang-format
 )
 
 missing=()
