@@ -14,15 +14,15 @@
 #include "app/session_recorder.hpp"
 #include "app/state_dump.hpp"
 #include "engine/audio/audio_module.hpp"
-#include "engine/runtime/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/hit_test.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/platform/device_language.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/window/window.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/storage/store.hpp"
+#include "engine/window/window.hpp"
 
 namespace app {
 namespace {

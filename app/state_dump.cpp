@@ -2,8 +2,8 @@
 
 #include "engine/core/component_registry.hpp"
 #include "engine/core/dump_hooks.hpp"
-#include "engine/runtime/engine.hpp"
 #include "engine/core/layer_mask.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/storage/store.hpp"
 
 namespace app {

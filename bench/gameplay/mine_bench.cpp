@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/render/sprite_cache.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/window/window.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/gameplay/player.hpp"

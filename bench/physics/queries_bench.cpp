@@ -6,9 +6,9 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/physics2d.hpp"
+#include "engine/runtime/engine.hpp"
 
 using namespace engine;
 
@@ -66,6 +66,7 @@ BENCHMARK(BM_OverlapCircleAll10kBoxes)->Repetitions(5)->ReportAggregatesOnly(tru
 
 static void BM_HeadlessFrame5kColliders(benchmark::State& state) {
     World w(5000);
-    for (auto _ : state) w.engine->Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        w.engine->Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_HeadlessFrame5kColliders)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "engine/window/window.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/window/window.hpp"
 
 using namespace engine;
 

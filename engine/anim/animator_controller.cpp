@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_library.hpp"
-#include "engine/core/run_context.hpp"
 #include "engine/core/field_codec.hpp"
 #include "engine/core/load_context.hpp"
+#include "engine/core/run_context.hpp"
 
 namespace engine {
 

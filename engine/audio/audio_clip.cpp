@@ -8,8 +8,8 @@
 
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/content_library.hpp"
-#include "engine/core/run_context.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/run_context.hpp"
 
 namespace engine {
 
@@ -114,7 +114,9 @@ void AudioClip::ReleaseAllDecoded() {
 
 void FieldCodec<AudioClip>::Load(const Json& j, AudioClip& v, LoadContext& ctx) {
     LoadNamedAsset(j, v, ctx, "a sound", AudioClip(),
-                   [](const ContentLibrary& content, const std::string& name) { return AudioClip::Load(content, name); });
+                   [](const ContentLibrary& content, const std::string& name) {
+                       return AudioClip::Load(content, name);
+                   });
 }
 
 Json FieldCodec<AudioClip>::Dump(const AudioClip& v) {

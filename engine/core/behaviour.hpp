@@ -9,7 +9,7 @@ class Collider2D;
 /// A component with game code. The engine calls its entry points while its object is active in the
 /// hierarchy and the behaviour is enabled.
 class Behaviour : public Component {
-public:
+  public:
     /// Once, when the object is first active (at scene load or when first shown).
     virtual void Awake() {}
     /// Each time the object becomes active.
@@ -46,7 +46,7 @@ public:
     /// Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-private:
+  private:
     friend class Scene;
     friend class GameObject;
     bool enabled_ = true;

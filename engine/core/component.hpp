@@ -12,7 +12,7 @@ struct ComponentType;
 /// A part of a scene object. Engine components (colliders, renderers) derive from this directly;
 /// components with game code derive from Behaviour.
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -31,7 +31,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;

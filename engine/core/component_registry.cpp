@@ -16,13 +16,15 @@ ComponentRegistry& ComponentRegistry::Instance() {
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
     for (const auto& t : types_)
-        if (t->name == name) return t.get();
+        if (t->name == name)
+            return t.get();
     return nullptr;
 }
 
 const ComponentType* ComponentRegistry::Find(std::type_index type) const {
     for (const auto& t : types_)
-        if (t->type == type) return t.get();
+        if (t->type == type)
+            return t.get();
     return nullptr;
 }
 
@@ -44,7 +46,8 @@ const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type)
 
 std::vector<const ComponentType*> ComponentRegistry::All() const {
     std::vector<const ComponentType*> out;
-    for (const auto& t : types_) out.push_back(t.get());
+    for (const auto& t : types_)
+        out.push_back(t.get());
     return out;
 }
 

@@ -25,7 +25,8 @@ struct ComponentType {
     /// The operation with this name, or nullptr.
     const OperationInfo* FindOperation(std::string_view op) const {
         for (const auto& o : operations)
-            if (o.name == op) return &o;
+            if (o.name == op)
+                return &o;
         return nullptr;
     }
     /// Dumps the fields of a component of this type.
@@ -34,7 +35,7 @@ struct ComponentType {
 
 /// Every component type a scene file may name, keyed by type name.
 class ComponentRegistry {
-public:
+  public:
     static ComponentRegistry& Instance();
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
@@ -44,7 +45,7 @@ public:
     const ComponentType& Add(std::unique_ptr<ComponentType> type);
     std::vector<const ComponentType*> All() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<ComponentType>> types_;
 };
 

@@ -11,10 +11,10 @@ using RoutineId = uint64_t;
 /// A routine written as a C++20 coroutine: `Coroutine Countdown() { ...; co_await WaitForSeconds{0.1f}; }`.
 /// Started with Behaviour::StartCoroutine; the engine resumes it between frames.
 class Coroutine {
-public:
+  public:
     struct promise_type {
-        double resumeAt = 0.0;       ///< scaled game time at which the wait ends
-        int64_t resumeFrame = 0;     ///< the earliest frame on which it may resume
+        double resumeAt = 0.0;    ///< scaled game time at which the wait ends
+        int64_t resumeFrame = 0;  ///< the earliest frame on which it may resume
         std::exception_ptr error;
 
         Coroutine get_return_object() {
@@ -44,11 +44,12 @@ public:
     Handle handle() const { return handle_; }
     bool done() const { return !handle_ || handle_.done(); }
     void Reset() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/run_context.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/run_context.hpp"
 
 namespace engine {
 
@@ -41,7 +41,8 @@ void CoroutineScheduler::Run(Routine& r) {
 }
 
 RoutineId CoroutineScheduler::Start(Behaviour& owner, Coroutine routine) {
-    if (routine.done()) return 0;
+    if (routine.done())
+        return 0;
     auto r = std::make_unique<Routine>();
     r->id = nextId_++;
     r->owner = Ref<Behaviour>(&owner);
@@ -59,14 +60,16 @@ void CoroutineScheduler::ResumeDue(double time, int64_t frame) {
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         Routine& r = *routines_[i];
-        if (r.stopped || r.co.done()) continue;
+        if (r.stopped || r.co.done())
+            continue;
         Behaviour* owner = r.owner.get();
         if (!owner || !owner->isActiveAndEnabled()) {
             r.stopped = true;
             continue;
         }
         auto& p = r.co.handle().promise();
-        if (frame < p.resumeFrame || time + 1e-6 < p.resumeAt) continue;
+        if (frame < p.resumeFrame || time + 1e-6 < p.resumeAt)
+            continue;
         Run(r);
     }
     DropDead();
@@ -74,18 +77,23 @@ void CoroutineScheduler::ResumeDue(double time, int64_t frame) {
 
 void CoroutineScheduler::StopOwner(const Behaviour* owner) {
     for (auto& r : routines_)
-        if (r->ownerKey == owner) r->stopped = true;
-    if (depth_ == 0) DropDead();
+        if (r->ownerKey == owner)
+            r->stopped = true;
+    if (depth_ == 0)
+        DropDead();
 }
 
 void CoroutineScheduler::Stop(RoutineId id) {
     for (auto& r : routines_)
-        if (r->id == id) r->stopped = true;
-    if (depth_ == 0) DropDead();
+        if (r->id == id)
+            r->stopped = true;
+    if (depth_ == 0)
+        DropDead();
 }
 
 void CoroutineScheduler::DropDead() {
-    if (depth_ != 0) return;  // never free a frame that is still running
+    if (depth_ != 0)
+        return;  // never free a frame that is still running
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [](const std::unique_ptr<Routine>& r) {
                                        return !r->running && (r->stopped || r->co.done());
@@ -95,7 +103,8 @@ void CoroutineScheduler::DropDead() {
 
 size_t CoroutineScheduler::runningCount() const {
     size_t n = 0;
-    for (const auto& r : routines_) n += (!r->stopped && !r->co.done()) ? 1 : 0;
+    for (const auto& r : routines_)
+        n += (!r->stopped && !r->co.done()) ? 1 : 0;
     return n;
 }
 

@@ -11,7 +11,7 @@ class Behaviour;
 
 /// The running routines of all behaviours; resumed once per frame after Update.
 class CoroutineScheduler {
-public:
+  public:
     /// Runs the routine's first pass now and keeps it if it waits.
     RoutineId Start(Behaviour& owner, Coroutine routine);
     /// Resumes every routine whose wait has ended (time and frame as given).
@@ -24,7 +24,7 @@ public:
     void DropDead();
     size_t runningCount() const;
 
-private:
+  private:
     struct Routine {
         RoutineId id;
         Ref<Behaviour> owner;

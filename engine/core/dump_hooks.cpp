@@ -17,6 +17,8 @@ void DumpHooks::Add(const std::string& key, Hook hook) {
     Hooks().emplace_back(key, std::move(hook));
 }
 
-const std::vector<std::pair<std::string, DumpHooks::Hook>>& DumpHooks::All() { return Hooks(); }
+const std::vector<std::pair<std::string, DumpHooks::Hook>>& DumpHooks::All() {
+    return Hooks();
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ class RunContext;
 
 /// Extra top-level keys of the automation dump, added by the game ("manager", "grid", "path").
 class DumpHooks {
-public:
+  public:
     using Hook = std::function<nlohmann::json(RunContext&)>;
     /// Adds (or replaces) the producer of one key.
     static void Add(const std::string& key, Hook hook);

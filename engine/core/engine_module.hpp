@@ -8,7 +8,7 @@ class Scene;
 /// A part of the engine that joins the frame at fixed points (physics, the store, the window and input,
 /// rendering, audio). The frame loop calls these in the frame order; every hook is optional.
 class EngineModule {
-public:
+  public:
     virtual ~EngineModule() = default;
     /// Step 1: platform and input events.
     virtual void PollEvents(RunContext&) {}

@@ -6,24 +6,34 @@ namespace engine {
 
 const char* JsonTypeName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "true/false";
-        case Json::value_t::string: return "a text";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::number_float: return "a fractional number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "true/false";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_float:
+            return "a fractional number";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "a whole number";
-        default: return "an unknown value";
+        case Json::value_t::number_unsigned:
+            return "a whole number";
+        default:
+            return "an unknown value";
     }
 }
 
 namespace {
 template <size_t N>
 void LoadFloats(const Json& j, float* out, LoadContext& ctx, const char* what) {
-    if (!j.is_array() || j.size() < (N == 4 ? 3 : N) || j.size() > N) ctx.Fail(std::string("expected ") + what);
+    if (!j.is_array() || j.size() < (N == 4 ? 3 : N) || j.size() > N)
+        ctx.Fail(std::string("expected ") + what);
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what);
+        if (!j[i].is_number())
+            ctx.Fail(std::string("expected ") + what);
         out[i] = j[i].get<float>();
     }
 }
@@ -51,7 +61,8 @@ void FieldCodec<Color>::Load(const Json& j, Color& v, LoadContext& ctx) {
     if (j.is_string()) {
         // "#rrggbb" or "#rrggbbaa"
         std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') ctx.Fail("expected a colour \"#rrggbb\" or [r, g, b, a]");
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            ctx.Fail("expected a colour \"#rrggbb\" or [r, g, b, a]");
         auto hex = [&](size_t at) {
             try {
                 return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
@@ -68,12 +79,15 @@ void FieldCodec<Color>::Load(const Json& j, Color& v, LoadContext& ctx) {
 }
 
 void FieldCodec<LayerMask>::Load(const Json& j, LayerMask& v, LoadContext& ctx) {
-    if (!j.is_array()) ctx.Fail(std::string("expected a list of layer names, got ") + JsonTypeName(j));
+    if (!j.is_array())
+        ctx.Fail(std::string("expected a list of layer names, got ") + JsonTypeName(j));
     LayerMask m;
     for (const auto& n : j) {
-        if (!n.is_string()) ctx.Fail("expected a list of layer names");
+        if (!n.is_string())
+            ctx.Fail("expected a list of layer names");
         int layer = ctx.layers ? ctx.layers->Find(n.get<std::string>()) : -1;
-        if (layer < 0) ctx.Fail("unknown layer '" + n.get<std::string>() + "'");
+        if (layer < 0)
+            ctx.Fail("unknown layer '" + n.get<std::string>() + "'");
         m.value |= 1u << layer;
     }
     v = m;
@@ -82,17 +96,23 @@ void FieldCodec<LayerMask>::Load(const Json& j, LayerMask& v, LoadContext& ctx) 
 Json FieldCodec<LayerMask>::Dump(LayerMask v) {
     Json out = Json::array();
     for (int i = 0; i < 32; ++i)
-        if (v.Contains(i)) out.push_back(LayerMask::LayerToName(i));
+        if (v.Contains(i))
+            out.push_back(LayerMask::LayerToName(i));
     return out;
 }
 
-std::string ReferencedName(const GameObject* go) { return go ? go->name : std::string(); }
-std::string ReferencedName(const Component* c) { return c && c->gameObject() ? c->gameObject()->name : ""; }
+std::string ReferencedName(const GameObject* go) {
+    return go ? go->name : std::string();
+}
+std::string ReferencedName(const Component* c) {
+    return c && c->gameObject() ? c->gameObject()->name : "";
+}
 
 GameObject* ResolveObjectReference(const Json& j, LoadContext& ctx) {
     std::string name = j.get<std::string>();
     GameObject* go = ctx.FindObject(name);
-    if (!go) ctx.Fail("no object named '" + name + "'");
+    if (!go)
+        ctx.Fail("no object named '" + name + "'");
     return go;
 }
 

@@ -22,7 +22,8 @@ const char* JsonTypeName(const Json& j);
 template <>
 struct FieldCodec<bool> {
     static void Load(const Json& j, bool& v, LoadContext& ctx) {
-        if (!j.is_boolean()) ctx.Fail(std::string("expected true or false, got ") + JsonTypeName(j));
+        if (!j.is_boolean())
+            ctx.Fail(std::string("expected true or false, got ") + JsonTypeName(j));
         v = j.get<bool>();
     }
     static Json Dump(bool v) { return v; }
@@ -31,7 +32,8 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Load(const Json& j, T& v, LoadContext& ctx) {
-        if (!j.is_number_integer()) ctx.Fail(std::string("expected a whole number, got ") + JsonTypeName(j));
+        if (!j.is_number_integer())
+            ctx.Fail(std::string("expected a whole number, got ") + JsonTypeName(j));
         auto n = j.get<int64_t>();
         if (n < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
             n > static_cast<int64_t>(std::numeric_limits<T>::max()))
@@ -54,7 +56,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <>
 struct FieldCodec<float> {
     static void Load(const Json& j, float& v, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + JsonTypeName(j));
+        if (!j.is_number())
+            ctx.Fail(std::string("expected a number, got ") + JsonTypeName(j));
         v = j.get<float>();
     }
     static Json Dump(float v) { return v; }
@@ -63,7 +66,8 @@ struct FieldCodec<float> {
 template <>
 struct FieldCodec<std::string> {
     static void Load(const Json& j, std::string& v, LoadContext& ctx) {
-        if (!j.is_string()) ctx.Fail(std::string("expected a text, got ") + JsonTypeName(j));
+        if (!j.is_string())
+            ctx.Fail(std::string("expected a text, got ") + JsonTypeName(j));
         v = j.get<std::string>();
     }
     static Json Dump(const std::string& v) { return v; }
@@ -97,7 +101,8 @@ struct FieldCodec<LayerMask> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Load(const Json& j, std::vector<T>& v, LoadContext& ctx) {
-        if (!j.is_array()) ctx.Fail(std::string("expected a list, got ") + JsonTypeName(j));
+        if (!j.is_array())
+            ctx.Fail(std::string("expected a list, got ") + JsonTypeName(j));
         v.clear();
         v.resize(j.size());
         std::string field = ctx.field;
@@ -109,7 +114,8 @@ struct FieldCodec<std::vector<T>> {
     }
     static Json Dump(const std::vector<T>& v) {
         Json out = Json::array();
-        for (const auto& e : v) out.push_back(FieldCodec<T>::Dump(e));
+        for (const auto& e : v)
+            out.push_back(FieldCodec<T>::Dump(e));
         return out;
     }
 };
@@ -118,7 +124,8 @@ struct FieldCodec<std::vector<T>> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<HasFieldTable<T> && !std::is_base_of_v<Component, T>>> {
     static void Load(const Json& j, T& v, LoadContext& ctx) {
-        if (!j.is_object()) ctx.Fail(std::string("expected an object, got ") + JsonTypeName(j));
+        if (!j.is_object())
+            ctx.Fail(std::string("expected an object, got ") + JsonTypeName(j));
         std::string field = ctx.field;
         LoadFields(RecordFields<T>(), &v, j, ctx);
         ctx.field = field;
@@ -139,7 +146,8 @@ struct FieldCodec<Ref<T>> {
             v.reset();
             return;
         }
-        if (!j.is_string()) ctx.Fail(std::string("expected an object name, got ") + JsonTypeName(j));
+        if (!j.is_string())
+            ctx.Fail(std::string("expected an object name, got ") + JsonTypeName(j));
         LoadContext* c = &ctx;
         std::string file = ctx.file, object = ctx.object, component = ctx.component, field = ctx.field;
         Json name = j;
@@ -154,13 +162,15 @@ struct FieldCodec<Ref<T>> {
                 v = Ref<GameObject>(go);
             } else {
                 T* comp = go ? go->GetComponent<T>() : nullptr;
-                if (!comp) cx.Fail("object '" + name.get<std::string>() + "' has no component of the expected type");
+                if (!comp)
+                    cx.Fail("object '" + name.get<std::string>() + "' has no component of the expected type");
                 v = Ref<T>(comp);
             }
         });
     }
     static Json Dump(const Ref<T>& v) {
-        if (!v) return nullptr;
+        if (!v)
+            return nullptr;
         return ReferencedName(v.get());
     }
 };

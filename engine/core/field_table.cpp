@@ -12,11 +12,15 @@ void LoadFields(const std::vector<FieldInfo>& fields, void* obj, const Json& j, 
     std::string outerField = ctx.field;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (std::find(ignore.begin(), ignore.end(), key) != ignore.end()) continue;
-        auto f = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& fi) { return fi.name == key; });
+        if (std::find(ignore.begin(), ignore.end(), key) != ignore.end())
+            continue;
+        auto f =
+            std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& fi) { return fi.name == key; });
         ctx.field = outerField.empty() ? key : outerField + "." + key;
-        if (f == fields.end()) ctx.Fail("unknown field");
-        if (!f->load) ctx.Fail("this field is computed and cannot be set");
+        if (f == fields.end())
+            ctx.Fail("unknown field");
+        if (!f->load)
+            ctx.Fail("this field is computed and cannot be set");
         if (f->required && it.value().is_null())
             ctx.Fail("required field cannot be null");
         f->load(obj, it.value(), ctx);
@@ -32,7 +36,8 @@ void LoadFields(const std::vector<FieldInfo>& fields, void* obj, const Json& j, 
 Json DumpFields(const std::vector<FieldInfo>& fields, const void* obj) {
     Json out = Json::object();
     for (const auto& f : fields)
-        if (f.dump) out[f.name] = f.dump(obj);
+        if (f.dump)
+            out[f.name] = f.dump(obj);
     return out;
 }
 

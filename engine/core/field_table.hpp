@@ -31,40 +31,45 @@ struct FieldInfo {
 /// Declares the serialised fields of a component or record type, once, for loading and dumping.
 template <class C>
 class FieldTable {
-public:
+  public:
     explicit FieldTable(std::vector<FieldInfo>& fields, std::vector<OperationInfo>* operations = nullptr)
         : fields_(fields), operations_(operations) {}
 
     /// A public operation without arguments that buttons and tap bindings may call by name.
     FieldTable& Operation(std::string name, void (C::*method)()) {
         if (operations_)
-            operations_->push_back({std::move(name), false, [method](void* obj, int32_t) { (static_cast<C*>(obj)->*method)(); }});
+            operations_->push_back({std::move(name), false,
+                                    [method](void* obj, int32_t) { (static_cast<C*>(obj)->*method)(); }});
         return *this;
     }
     /// A public operation taking one int ("StartMine(3)").
     FieldTable& Operation(std::string name, void (C::*method)(int32_t)) {
         if (operations_)
-            operations_->push_back({std::move(name), true, [method](void* obj, int32_t v) { (static_cast<C*>(obj)->*method)(v); }});
+            operations_->push_back({std::move(name), true,
+                                    [method](void* obj, int32_t v) { (static_cast<C*>(obj)->*method)(v); }});
         return *this;
     }
 
     /// A field stored in a data member; a `required` one must be given, and not as null.
     template <class M, class Owner>
-        requires std::is_base_of_v<Owner, C> || std::is_same_v<Owner, C>
-    FieldTable& Field(std::string name, M Owner::*member, bool required = false) {
+    requires std::is_base_of_v<Owner, C> || std::is_same_v<Owner, C> FieldTable& Field(
+        std::string name, M Owner::*member, bool required = false) {
         FieldInfo f;
         f.name = std::move(name);
         f.required = required;
         f.load = [member](void* obj, const Json& j, LoadContext& ctx) {
             FieldCodec<M>::Load(j, static_cast<C*>(obj)->*member, ctx);
         };
-        f.dump = [member](const void* obj) { return FieldCodec<M>::Dump(static_cast<const C*>(obj)->*member); };
+        f.dump = [member](const void* obj) {
+            return FieldCodec<M>::Dump(static_cast<const C*>(obj)->*member);
+        };
         fields_.push_back(std::move(f));
         return *this;
     }
     /// A field read and written through accessors (for values with side effects, e.g. a collider size).
     template <class M>
-    FieldTable& Property(std::string name, std::function<M(const C&)> get, std::function<void(C&, const M&)> set) {
+    FieldTable& Property(std::string name, std::function<M(const C&)> get,
+                         std::function<void(C&, const M&)> set) {
         FieldInfo f;
         f.name = std::move(name);
         f.load = [set](void* obj, const Json& j, LoadContext& ctx) {
@@ -86,7 +91,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     std::vector<FieldInfo>& fields_;
     std::vector<OperationInfo>* operations_;
 };
@@ -98,7 +103,9 @@ void LoadFields(const std::vector<FieldInfo>& fields, void* obj, const Json& j, 
 Json DumpFields(const std::vector<FieldInfo>& fields, const void* obj);
 
 template <class T>
-concept HasFieldTable = requires(FieldTable<T>& t) { T::DeclareFields(t); };
+concept HasFieldTable = requires(FieldTable<T>& t) {
+    T::DeclareFields(t);
+};
 
 /// The field list of a record type (a plain struct with DeclareFields), built once.
 template <class T>

@@ -14,10 +14,12 @@ GameObject::~GameObject() = default;
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
-    if (!raw->type_) raw->type_ = ComponentRegistry::Instance().Find(std::type_index(typeid(*raw)));
+    if (!raw->type_)
+        raw->type_ = ComponentRegistry::Instance().Find(std::type_index(typeid(*raw)));
     components_.push_back(std::move(c));
     raw->OnAttached();
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) scene_->RegisterBehaviour(b);
+    if (auto* b = dynamic_cast<Behaviour*>(raw))
+        scene_->RegisterBehaviour(b);
     if (live_ && activeInHierarchy_) {
         // Added to a live, active object: wake it like a new object.
         raw->OnBecameActive();
@@ -35,12 +37,14 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
 
 Component* GameObject::GetComponentByName(std::string_view typeName) const {
     for (const auto& c : components_)
-        if (c->TypeName() == typeName) return c.get();
+        if (c->TypeName() == typeName)
+            return c.get();
     return nullptr;
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     GameObject* p = transform_.parent();
     RefreshActiveInHierarchy(p ? p->activeInHierarchy() : true, true);
@@ -60,20 +64,26 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive, bool notify) {
                     b->OnDisable();
                     scene_->run().routines().StopOwner(b);
                 }
-            for (auto& c : components_) c->OnBecameInactive();
+            for (auto& c : components_)
+                c->OnBecameInactive();
         }
     }
     // Copy: a child's callbacks may re-parent objects.
     auto kids = transform_.children();
-    for (GameObject* child : kids) child->RefreshActiveInHierarchy(activeInHierarchy_, notify);
+    for (GameObject* child : kids)
+        child->RefreshActiveInHierarchy(activeInHierarchy_, notify);
 }
 
 void GameObject::NotifyTransformChanged() {
-    for (auto& c : components_) c->OnTransformChanged();
-    for (GameObject* child : transform_.children()) child->NotifyTransformChanged();
+    for (auto& c : components_)
+        c->OnTransformChanged();
+    for (GameObject* child : transform_.children())
+        child->NotifyTransformChanged();
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 const std::string& Component::TypeName() const {
     static const std::string empty;
@@ -84,13 +94,17 @@ RoutineId Behaviour::StartCoroutine(Coroutine routine) {
     return gameObject()->scene().run().routines().Start(*this, std::move(routine));
 }
 
-void Behaviour::StopAllCoroutines() { gameObject()->scene().run().routines().StopOwner(this); }
+void Behaviour::StopAllCoroutines() {
+    gameObject()->scene().run().routines().StopOwner(this);
+}
 
 void Behaviour::SetEnabled(bool on) {
-    if (enabled_ == on) return;
+    if (enabled_ == on)
+        return;
     enabled_ = on;
     GameObject* go = gameObject();
-    if (!go || !go->live_ || !go->activeInHierarchy()) return;
+    if (!go || !go->live_ || !go->activeInHierarchy())
+        return;
     if (on) {
         if (!awoken_) {
             awoken_ = true;

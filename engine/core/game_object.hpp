@@ -16,7 +16,7 @@ class Behaviour;
 /// An object of a scene: name, tag, layer, active flag, transform and components. Owned by its scene;
 /// create with Scene::CreateGameObject or Scene::Instantiate, remove with Scene::Destroy.
 class GameObject : public Object {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
@@ -52,29 +52,33 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         return out;
     }
     /// This object's component, else the first found depth-first in its children (active or not).
     template <class T>
     T* GetComponentInChildren() const {
-        if (T* t = GetComponent<T>()) return t;
+        if (T* t = GetComponent<T>())
+            return t;
         for (GameObject* child : transform_.children())
-            if (T* t = child->GetComponentInChildren<T>()) return t;
+            if (T* t = child->GetComponentInChildren<T>())
+                return t;
         return nullptr;
     }
     /// The component whose registered type name is `typeName`, or nullptr.
     Component* GetComponentByName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Behaviour;

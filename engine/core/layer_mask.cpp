@@ -8,7 +8,9 @@
 
 namespace engine {
 namespace {
-const LayerTable& Table() { return RunContext::Current().content().layers(); }
+const LayerTable& Table() {
+    return RunContext::Current().content().layers();
+}
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {

@@ -26,9 +26,11 @@ struct LayerMask {
 struct LayerTable {
     std::array<std::string, 32> names;
     int Find(std::string_view name) const {
-        if (name.empty()) return -1;
+        if (name.empty())
+            return -1;
         for (int i = 0; i < 32; ++i)
-            if (names[static_cast<size_t>(i)] == name) return i;
+            if (names[static_cast<size_t>(i)] == name)
+                return i;
         return -1;
     }
     /// Reads the layer list of a content folder; throws ContentError on a broken file.

@@ -11,11 +11,18 @@ void Write(const char* level, std::string_view message) {
 }
 }  // namespace
 
-void Log::Error(std::string_view message) { Write("error: ", message); }
-void Log::Warning(std::string_view message) { Write("warning: ", message); }
-void Log::Info(std::string_view message) {
-    if (!g_quiet) Write("", message);
+void Log::Error(std::string_view message) {
+    Write("error: ", message);
 }
-void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+void Log::Warning(std::string_view message) {
+    Write("warning: ", message);
+}
+void Log::Info(std::string_view message) {
+    if (!g_quiet)
+        Write("", message);
+}
+void Log::SetQuiet(bool quiet) {
+    g_quiet = quiet;
+}
 
 }  // namespace engine

@@ -10,10 +10,13 @@ struct Mathf {
     /// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4). NaN gives 0; values beyond the
     /// int32 range saturate.
     static int32_t RoundToInt(float v) {
-        if (std::isnan(v)) return 0;
+        if (std::isnan(v))
+            return 0;
         double r = std::nearbyint(static_cast<double>(v));  // default rounding mode: ties to even
-        if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-        if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+        if (r >= 2147483647.0)
+            return std::numeric_limits<int32_t>::max();
+        if (r <= -2147483648.0)
+            return std::numeric_limits<int32_t>::min();
         return static_cast<int32_t>(r);
     }
     /// Nearest whole value as a float, halves to even.

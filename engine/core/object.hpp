@@ -6,7 +6,7 @@ namespace engine {
 
 /// Base of scene objects and components: carries the liveness token that weak handles watch.
 class Object {
-public:
+  public:
     Object() : alive_(std::make_shared<bool>(true)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -15,7 +15,7 @@ public:
     /// Shared flag that turns false when this object is destroyed.
     const std::shared_ptr<bool>& AliveToken() const { return alive_; }
 
-private:
+  private:
     std::shared_ptr<bool> alive_;
 };
 
@@ -25,9 +25,9 @@ private:
 /// A weak handle to an engine object: reads as empty once the object is destroyed, never dangles.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}                                         // NOLINT
     Ref(T* p) : ptr_(p), alive_(p ? p->AliveToken() : nullptr) {}  // NOLINT
 
     /// The object, or nullptr once it is gone.
@@ -38,9 +38,12 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() { ptr_ = nullptr; alive_.reset(); }
+    void reset() {
+        ptr_ = nullptr;
+        alive_.reset();
+    }
 
-private:
+  private:
     T* Checked() const {
         if (T* p = get())
             return p;

@@ -6,7 +6,7 @@ namespace engine {
 
 /// The engine's one random source. Seeded from the device unless the run gives a seed.
 class Random {
-public:
+  public:
     /// Reseeds the source; the same seed gives the same sequence.
     static void InitState(uint64_t seed);
     /// Uniform float in [0, 1], both ends included.

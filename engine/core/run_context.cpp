@@ -34,12 +34,15 @@ RunContext::~RunContext() {
 
 RunContext& RunContext::Current() {
     if (!g_current)
-        throw NoEngineError("no engine is running: create an engine before using time, random numbers, "
-                            "input, the screen, the store or the game's state");
+        throw NoEngineError(
+            "no engine is running: create an engine before using time, random numbers, "
+            "input, the screen, the store or the game's state");
     return *g_current;
 }
 
-bool RunContext::Exists() { return g_current != nullptr; }
+bool RunContext::Exists() {
+    return g_current != nullptr;
+}
 
 void RunContext::ReplaceScene(std::unique_ptr<Scene> next) {
     if (scene_) {
@@ -54,9 +57,11 @@ void RunContext::ReplaceScene(std::unique_ptr<Scene> next) {
 }
 
 void RunContext::DestroyScenes() {
-    if (scene_) scene_->DestroyAllNow();
+    if (scene_)
+        scene_->DestroyAllNow();
     scene_.reset();
-    if (staging_) staging_->DestroyAllNow();
+    if (staging_)
+        staging_->DestroyAllNow();
     staging_.reset();
 }
 

@@ -15,7 +15,7 @@ class Scene;
 
 /// Engine state was asked for while no engine is running.
 class NoEngineError : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
@@ -25,7 +25,7 @@ public:
 /// it is current, and the static calls (Time, Random, Input, Screen, PlayerPrefs, the game's Manager) go
 /// to it. A run made while another lives hides it until it ends.
 class RunContext {
-public:
+  public:
     explicit RunContext(std::string contentDir);
     virtual ~RunContext();
     RunContext(const RunContext&) = delete;
@@ -62,13 +62,13 @@ public:
         return services_.Put(std::move(service));
     }
 
-protected:
+  protected:
     /// Makes `next` the running scene; the old one is destroyed after its survivors moved over.
     void ReplaceScene(std::unique_ptr<Scene> next);
     /// Destroys the scenes (the services stay until the run itself ends).
     void DestroyScenes();
 
-private:
+  private:
     // Declared first so that they are destroyed last: scene objects reach services as they go.
     ServiceSlots services_;
     RunContext* previous_ = nullptr;

@@ -16,7 +16,7 @@ class RunContext;
 
 /// A loaded scene: owns its objects and the worlds that modules keep per scene (its physics world).
 class Scene {
-public:
+  public:
     Scene(RunContext& run, std::string name, bool staging = false);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -56,7 +56,8 @@ public:
     T* FindObjectOfType() const {
         for (const auto& go : objects_)
             if (go && go->activeInHierarchy())
-                if (T* t = go->GetComponent<T>()) return t;
+                if (T* t = go->GetComponent<T>())
+                    return t;
         return nullptr;
     }
     /// Every component of type T on active objects, in creation order.
@@ -65,7 +66,8 @@ public:
         std::vector<T*> out;
         for (const auto& go : objects_)
             if (go && go->activeInHierarchy())
-                for (T* t : go->GetComponents<T>()) out.push_back(t);
+                for (T* t : go->GetComponents<T>())
+                    out.push_back(t);
         return out;
     }
     /// Every object, in creation order (destroyed ones excluded).
@@ -77,9 +79,11 @@ public:
     void Broadcast(F&& f) {
         std::vector<Ref<Behaviour>> targets;
         for (Behaviour* b : behaviours_)
-            if (b && b->isActiveAndEnabled()) targets.emplace_back(b);
+            if (b && b->isActiveAndEnabled())
+                targets.emplace_back(b);
         for (auto& r : targets)
-            if (Behaviour* b = r.get(); b && b->isActiveAndEnabled()) f(*b);
+            if (Behaviour* b = r.get(); b && b->isActiveAndEnabled())
+                f(*b);
     }
 
     // ---- engine internals ----
@@ -100,7 +104,7 @@ public:
     void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
     void WakeTree(GameObject* root);
 
-private:
+  private:
     friend class GameObject;
     void AddObject(std::unique_ptr<GameObject> go);
     static void ApplyNodeHeader(GameObject& go, const Json& node, LoadContext& ctx);

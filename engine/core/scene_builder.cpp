@@ -4,16 +4,16 @@
 
 #include "engine/core/component_registry.hpp"
 #include "engine/core/content_library.hpp"
-#include "engine/core/run_context.hpp"
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/load_context.hpp"
 #include "engine/core/prefab_ref.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
 namespace {
-constexpr std::string_view kObjectKeys[] = {"name", "tag",      "layer",      "active",   "position",
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
                                             "rotation", "scale", "components", "children", "prefab"};
 
 }  // namespace
@@ -26,9 +26,11 @@ void Scene::ApplyNodeHeader(GameObject& go, const Json& node, LoadContext& ctx) 
     if (node.contains("layer")) {
         ctx.field = "layer";
         const Json& l = node["layer"];
-        if (!l.is_string()) ctx.Fail("expected a layer name");
+        if (!l.is_string())
+            ctx.Fail("expected a layer name");
         int layer = ctx.layers ? ctx.layers->Find(l.get<std::string>()) : -1;
-        if (layer < 0) ctx.Fail("unknown layer '" + l.get<std::string>() + "'");
+        if (layer < 0)
+            ctx.Fail("unknown layer '" + l.get<std::string>() + "'");
         go.layer = layer;
     }
     if (node.contains("active")) {
@@ -55,13 +57,16 @@ void Scene::ApplyNodeHeader(GameObject& go, const Json& node, LoadContext& ctx) 
 
 GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext& ctx) {
     std::string outerObject = ctx.object;
-    if (!node.is_object()) ctx.Fail("expected an object description");
+    if (!node.is_object())
+        ctx.Fail("expected an object description");
     for (auto it = node.begin(); it != node.end(); ++it)
         if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) == std::end(kObjectKeys)) {
-            ctx.object = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : outerObject;
+            ctx.object = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
+                                                                           : outerObject;
             ctx.field = it.key();
-            ctx.Fail("unknown key (expected name, tag, layer, active, position, rotation, scale, components, "
-                     "children or prefab)");
+            ctx.Fail(
+                "unknown key (expected name, tag, layer, active, position, rotation, scale, components, "
+                "children or prefab)");
         }
 
     GameObject* go = nullptr;
@@ -77,7 +82,8 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
         sub.content = ctx.content;
         sub.layers = ctx.layers;
         go = BuildObject(ref.prefab->root, parent, sub);
-        for (auto& d : sub.deferred) d();
+        for (auto& d : sub.deferred)
+            d();
         ctx.built.insert(ctx.built.end(), sub.built.begin(), sub.built.end());
         if (node.contains("name")) {
             ctx.field = "name";
@@ -112,7 +118,8 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
     if (node.contains("components")) {
         const Json& comps = node["components"];
         ctx.field = "components";
-        if (!comps.is_array()) ctx.Fail("expected a list of components");
+        if (!comps.is_array())
+            ctx.Fail("expected a list of components");
         for (const Json& cj : comps) {
             ctx.field = "components";
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
@@ -121,7 +128,8 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
             const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
             ctx.component = typeName;
             ctx.field.clear();
-            if (!type) ctx.Fail("unknown component type");
+            if (!type)
+                ctx.Fail("unknown component type");
             std::unique_ptr<Component> c = type->create();
             c->type_ = type;
             Component* raw = c.get();
@@ -130,7 +138,8 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
                 bool on = true;
                 FieldCodec<bool>::Load(cj["enabled"], on, ctx);
                 auto* b = dynamic_cast<Behaviour*>(raw);
-                if (!b) ctx.Fail("only behaviours can be disabled");
+                if (!b)
+                    ctx.Fail("only behaviours can be disabled");
                 b->enabled_ = on;
             }
             LoadFields(type->fields, type->self(raw), cj, ctx, {"type", "enabled"});
@@ -141,7 +150,8 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
     if (node.contains("children")) {
         const Json& kids = node["children"];
         ctx.field = "children";
-        if (!kids.is_array()) ctx.Fail("expected a list of objects");
+        if (!kids.is_array())
+            ctx.Fail("expected a list of objects");
         ctx.field.clear();
         for (const Json& k : kids) {
             BuildObject(k, go, ctx);
@@ -156,7 +166,8 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
 // The one part of a load that looks into the scene, so it lives with the loader.
 GameObject* LoadContext::FindObject(std::string_view name) const {
     for (GameObject* g : built)
-        if (g && g->name == name) return g;
+        if (g && g->name == name)
+            return g;
     return scene ? scene->FindIncludingInactive(name) : nullptr;
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 /// Objects of distinct types owned together, one per type: made on first use (or handed in), destroyed
 /// in the reverse order of their making. A run keeps its services here, a scene its per-scene worlds.
 class ServiceSlots {
-public:
+  public:
     ServiceSlots() = default;
     ServiceSlots(const ServiceSlots&) = delete;
     ServiceSlots& operator=(const ServiceSlots&) = delete;
@@ -18,14 +18,16 @@ public:
     /// The object of type T, made with T's default constructor the first time it is asked for.
     template <class T>
     T& Get() {
-        if (T* t = Find<T>()) return *t;
+        if (T* t = Find<T>())
+            return *t;
         return Put(std::make_unique<T>());
     }
     /// The object of type T, or nullptr when none has been made.
     template <class T>
     T* Find() const {
         for (const Slot& s : slots_)
-            if (s.type == typeid(T)) return static_cast<T*>(s.object.get());
+            if (s.type == typeid(T))
+                return static_cast<T*>(s.object.get());
         return nullptr;
     }
     /// Takes `object` as the one of type T, replacing (and destroying) an earlier one.
@@ -33,7 +35,8 @@ public:
     T& Put(std::unique_ptr<T> object) {
         T* raw = object.get();
         Erase(typeid(T));
-        slots_.push_back(Slot{typeid(T), Owned(object.release(), [](void* p) { delete static_cast<T*>(p); })});
+        slots_.push_back(
+            Slot{typeid(T), Owned(object.release(), [](void* p) { delete static_cast<T*>(p); })});
         return *raw;
     }
     /// Destroys the object of type T, if there is one.
@@ -51,7 +54,7 @@ public:
         }
     }
 
-private:
+  private:
     using Owned = std::unique_ptr<void, void (*)(void*)>;
     struct Slot {
         std::type_index type;

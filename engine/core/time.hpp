@@ -6,7 +6,7 @@ namespace engine {
 /// The engine's clock, read by game code through static calls. All values are for the current frame;
 /// inside a fixed step, deltaTime is the fixed step.
 class Time {
-public:
+  public:
     /// Scaled game time since the engine started, in seconds.
     static float time();
     /// Scaled duration of this frame (the fixed step inside FixedUpdate).

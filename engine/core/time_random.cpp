@@ -1,22 +1,40 @@
 #include <random>
 
-#include "engine/core/run_context.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/time.hpp"
 
 namespace engine {
 namespace {
-TimeState& T() { return RunContext::Current().time(); }
-RandomState& R() { return RunContext::Current().random(); }
+TimeState& T() {
+    return RunContext::Current().time();
+}
+RandomState& R() {
+    return RunContext::Current().random();
+}
 }  // namespace
 
-float Time::time() { return static_cast<float>(T().time); }
-float Time::deltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
-float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
-float Time::timeScale() { return T().timeScale; }
-void Time::SetTimeScale(float scale) { T().timeScale = scale < 0.0f ? 0.0f : scale; }
-float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
-int64_t Time::frameCount() { return T().frameCount; }
+float Time::time() {
+    return static_cast<float>(T().time);
+}
+float Time::deltaTime() {
+    return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return T().unscaledDeltaTime;
+}
+float Time::timeScale() {
+    return T().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    T().timeScale = scale < 0.0f ? 0.0f : scale;
+}
+float Time::fixedDeltaTime() {
+    return T().fixedDeltaTime;
+}
+int64_t Time::frameCount() {
+    return T().frameCount;
+}
 
 void Random::InitState(uint64_t seed) {
     auto& r = R();
@@ -32,10 +50,13 @@ float Random::value() {
     return static_cast<float>(d(R().generator)) / static_cast<float>(kSteps);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int32_t Random::Range(int32_t min, int32_t maxExclusive) {
-    if (maxExclusive <= min) return min;
+    if (maxExclusive <= min)
+        return min;
     std::uniform_int_distribution<int64_t> d(min, static_cast<int64_t>(maxExclusive) - 1);
     return static_cast<int32_t>(d(R().generator));
 }

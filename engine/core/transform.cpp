@@ -9,14 +9,17 @@
 namespace engine {
 namespace {
 Vector3 Rotate(Vector3 v, float degrees) {
-    if (degrees == 0.0f) return v;
+    if (degrees == 0.0f)
+        return v;
     double r = static_cast<double>(degrees) * std::numbers::pi / 180.0;
     double c = std::cos(r), s = std::sin(r);
     return {static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.x * s + v.y * c), v.z};
 }
 }  // namespace
 
-void Transform::Changed() { owner_.NotifyTransformChanged(); }
+void Transform::Changed() {
+    owner_.NotifyTransformChanged();
+}
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
@@ -63,15 +66,18 @@ void Transform::SetRotation(float worldDegrees) {
 }
 
 Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
+    if (!parent_)
+        return localScale_;
     Vector3 p = parent_->transform().lossyScale();
     return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
 }
 
 void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == parent_)
+        return;
     for (GameObject* p = parent; p; p = p->transform().parent_)
-        if (p == &owner_) return;  // a parent cannot become its own child
+        if (p == &owner_)
+            return;  // a parent cannot become its own child
     Vector3 worldPos = position();
     float worldRot = rotation();
     Vector3 worldScale = lossyScale();
@@ -80,7 +86,8 @@ void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
     }
     parent_ = parent;
-    if (parent_) parent_->transform().children_.push_back(&owner_);
+    if (parent_)
+        parent_->transform().children_.push_back(&owner_);
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->transform().InverseTransformPoint(worldPos) : worldPos;
         localRotation_ = parent_ ? worldRot - parent_->transform().rotation() : worldRot;
@@ -98,7 +105,8 @@ void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
 
 GameObject* Transform::Find(std::string_view name) const {
     for (GameObject* c : children_)
-        if (c->name == name) return c;
+        if (c->name == name)
+            return c;
     return nullptr;
 }
 

@@ -11,7 +11,7 @@ class GameObject;
 /// Position, rotation about the screen axis (degrees, counter-clockwise) and scale of a scene object,
 /// relative to its parent.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vector3 localPosition() const { return localPosition_; }
@@ -45,7 +45,7 @@ public:
     GameObject* Find(std::string_view name) const;
     GameObject& gameObject() const { return owner_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     void Changed();

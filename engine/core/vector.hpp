@@ -16,8 +16,16 @@ struct Vector2 {
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vector2 operator-() const { return {-x, -y}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
 
     constexpr float sqrMagnitude() const { return x * x + y * y; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
@@ -33,7 +41,8 @@ struct Vector2 {
     static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDelta) {
         Vector2 d = target - current;
         float sq = d.sqrMagnitude();
-        if (sq == 0.0f || (maxDelta >= 0.0f && sq <= maxDelta * maxDelta)) return target;
+        if (sq == 0.0f || (maxDelta >= 0.0f && sq <= maxDelta * maxDelta))
+            return target;
         float dist = std::sqrt(sq);
         return current + d / dist * maxDelta;
     }

@@ -73,7 +73,8 @@ Collider2D* HitTestWorld(const Scene& scene, Vector2 pixel) {
     Collider2D* best = nullptr;
     int bestOrder = INT_MIN;
     uint64_t bestSerial = 0;
-    for (Collider2D* c : PhysicsWorld::Of(scene).OverlapCircleAll(b2Vec2(p.x, p.y), 0.0f, Physics2D::AllLayers())) {
+    for (Collider2D* c :
+         PhysicsWorld::Of(scene).OverlapCircleAll(b2Vec2(p.x, p.y), 0.0f, Physics2D::AllLayers())) {
         if (!c->ContainsPoint(p))
             continue;
         const SpriteRenderer* r = c->gameObject() ? c->gameObject()->GetComponent<SpriteRenderer>() : nullptr;

@@ -13,7 +13,9 @@ struct InputState {
     bool held = false;
     std::function<void(Vector2)> observer;
 };
-InputState& State() { return RunContext::Current().Service<InputState>(); }
+InputState& State() {
+    return RunContext::Current().Service<InputState>();
+}
 }  // namespace
 
 Vector2 Input::mousePosition() {
@@ -69,6 +71,5 @@ void Input::NotifyTap(Vector2 pixel) {
     if (State().observer)
         State().observer(pixel);
 }
-
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/input/input_module.hpp"
 
-#include "engine/core/run_context.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/input/back_key_binding.hpp"
 #include "engine/input/hit_test.hpp"

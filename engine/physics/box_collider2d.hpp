@@ -6,7 +6,7 @@ namespace engine {
 
 /// A box collider of `size` (in the object's local units) around `offset`.
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     Vector2 size() const { return size_; }
     void SetSize(Vector2 s);
     Bounds bounds() const override;
@@ -15,7 +15,7 @@ public:
 
     static void DeclareFields(FieldTable<BoxCollider2D>& t);
 
-private:
+  private:
     b2Fixture* CreateFixture(b2Body* body) const override;
     Vector2 size_{1, 1};
 };

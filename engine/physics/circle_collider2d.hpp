@@ -6,7 +6,7 @@ namespace engine {
 
 /// A circle collider of `radius` (scaled by the object's larger scale axis) around `offset`.
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     float radius() const { return radius_; }
     void SetRadius(float r);
     Bounds bounds() const override;
@@ -15,7 +15,7 @@ public:
 
     static void DeclareFields(FieldTable<CircleCollider2D>& t);
 
-private:
+  private:
     b2Fixture* CreateFixture(b2Body* body) const override;
     float WorldRadius() const;
     float radius_ = 0.5f;

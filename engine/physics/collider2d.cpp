@@ -20,7 +20,8 @@ namespace {
 std::atomic<uint64_t> g_nextColliderId{1};
 
 Vector2 RotateDeg(Vector2 v, float degrees) {
-    if (degrees == 0.0f) return v;
+    if (degrees == 0.0f)
+        return v;
     double r = static_cast<double>(degrees) * std::numbers::pi / 180.0;
     double c = std::cos(r), s = std::sin(r);
     return {static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.x * s + v.y * c)};
@@ -39,14 +40,17 @@ b2Fixture* CreateSensorFixture(b2Body* body, const b2Shape& shape) {
 Collider2D::Collider2D() : id_(g_nextColliderId++) {}
 
 Collider2D::~Collider2D() {
-    if (world_ && fixture_) world_->Remove(this);
+    if (world_ && fixture_)
+        world_->Remove(this);
 }
 
 void Collider2D::SetEnabled(bool on) {
-    if (enabled_ == on) return;
+    if (enabled_ == on)
+        return;
     enabled_ = on;
     GameObject* go = gameObject();
-    if (!go) return;
+    if (!go)
+        return;
     if (on && go->activeInHierarchy() && !fixture_ && !go->isDestroyed()) {
         PhysicsWorld::Of(go->scene()).Add(this);
     } else if (!on && fixture_) {
@@ -54,22 +58,28 @@ void Collider2D::SetEnabled(bool on) {
     }
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr; }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr;
+}
 
 void Collider2D::OnBecameActive() {
-    if (enabled_) PhysicsWorld::Of(gameObject()->scene()).Add(this);
+    if (enabled_)
+        PhysicsWorld::Of(gameObject()->scene()).Add(this);
 }
 
 void Collider2D::OnBecameInactive() {
-    if (fixture_) world_->Remove(this);
+    if (fixture_)
+        world_->Remove(this);
 }
 
 void Collider2D::OnTransformChanged() {
-    if (fixture_) world_->MarkDirty(this);
+    if (fixture_)
+        world_->MarkDirty(this);
 }
 
 void Collider2D::OnRemoved() {
-    if (fixture_) world_->Remove(this);
+    if (fixture_)
+        world_->Remove(this);
 }
 
 void Collider2D::ShapeChanged() {
@@ -80,8 +90,12 @@ void Collider2D::ShapeChanged() {
     }
 }
 
-Vector2 Collider2D::WorldCentre() const { return gameObject()->transform().TransformPoint(Vector3(offset)).xy(); }
-float Collider2D::WorldRotation() const { return gameObject()->transform().rotation(); }
+Vector2 Collider2D::WorldCentre() const {
+    return gameObject()->transform().TransformPoint(Vector3(offset)).xy();
+}
+float Collider2D::WorldRotation() const {
+    return gameObject()->transform().rotation();
+}
 Vector2 Collider2D::AbsScale() const {
     Vector3 s = gameObject()->transform().lossyScale();
     return {std::fabs(s.x), std::fabs(s.y)};
@@ -100,8 +114,10 @@ Bounds BoxCollider2D::bounds() const {
     double r = static_cast<double>(WorldRotation()) * std::numbers::pi / 180.0;
     float c = static_cast<float>(std::fabs(std::cos(r))), s = static_cast<float>(std::fabs(std::sin(r)));
     // Quarter turns are exact: no stray 1e-8 from cos(90 degrees).
-    if (c < 1e-6f) c = 0.0f;
-    if (s < 1e-6f) s = 0.0f;
+    if (c < 1e-6f)
+        c = 0.0f;
+    if (s < 1e-6f)
+        s = 0.0f;
     Vector2 ext{c * half.x + s * half.y, s * half.x + c * half.y};
     return Bounds{WorldCentre(), ext * 2.0f};
 }
@@ -132,7 +148,8 @@ b2Fixture* BoxCollider2D::CreateFixture(b2Body* body) const {
 
 void BoxCollider2D::DeclareFields(FieldTable<BoxCollider2D>& t) {
     t.Property<Vector2>(
-         "size", [](const BoxCollider2D& c) { return c.size_; }, [](BoxCollider2D& c, const Vector2& v) { c.SetSize(v); })
+         "size", [](const BoxCollider2D& c) { return c.size_; },
+         [](BoxCollider2D& c, const Vector2& v) { c.SetSize(v); })
         .Field("offset", &BoxCollider2D::offset)
         .Field("isTrigger", &BoxCollider2D::isTrigger)
         .Property<bool>(
@@ -188,11 +205,15 @@ void CircleCollider2D::DeclareFields(FieldTable<CircleCollider2D>& t) {
 
 // ---- body ----
 
-Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
+Rigidbody2D::~Rigidbody2D() {
+    DestroyBody();
+}
 
 b2Body* Rigidbody2D::EnsureBody() {
-    if (body_) return body_;
-    if (!world_) world_ = &PhysicsWorld::Of(gameObject()->scene());
+    if (body_)
+        return body_;
+    if (!world_)
+        world_ = &PhysicsWorld::Of(gameObject()->scene());
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.gravityScale = 0.0f;
@@ -208,10 +229,12 @@ b2Body* Rigidbody2D::EnsureBody() {
 }
 
 void Rigidbody2D::DestroyBody() {
-    if (!body_) return;
+    if (!body_)
+        return;
     // Colliders on this body leave with it.
     for (Collider2D* c : gameObject()->GetComponents<Collider2D>())
-        if (c->fixture_ && c->body_ == body_) world_->Remove(c);
+        if (c->fixture_ && c->body_ == body_)
+            world_->Remove(c);
     world_->world().DestroyBody(body_);
     world_->RemoveBody(this);
     body_ = nullptr;
@@ -228,17 +251,28 @@ void Rigidbody2D::OnBecameActive() {
         }
 }
 
-void Rigidbody2D::OnBecameInactive() { DestroyBody(); }
-void Rigidbody2D::OnRemoved() { DestroyBody(); }
-
-void Rigidbody2D::OnTransformChanged() {
-    if (body_) world_->MarkDirty(this);
+void Rigidbody2D::OnBecameInactive() {
+    DestroyBody();
+}
+void Rigidbody2D::OnRemoved() {
+    DestroyBody();
 }
 
-void Rigidbody2D::SetVelocity(Vector2 v) { velocity_ = v; }
+void Rigidbody2D::OnTransformChanged() {
+    if (body_)
+        world_->MarkDirty(this);
+}
 
-Vector2 Rigidbody2D::position() const { return gameObject()->transform().position().xy(); }
+void Rigidbody2D::SetVelocity(Vector2 v) {
+    velocity_ = v;
+}
 
-void Rigidbody2D::DeclareFields(FieldTable<Rigidbody2D>& t) { t.Field("velocity", &Rigidbody2D::velocity_); }
+Vector2 Rigidbody2D::position() const {
+    return gameObject()->transform().position().xy();
+}
+
+void Rigidbody2D::DeclareFields(FieldTable<Rigidbody2D>& t) {
+    t.Field("velocity", &Rigidbody2D::velocity_);
+}
 
 }  // namespace engine

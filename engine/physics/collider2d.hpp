@@ -15,7 +15,7 @@ class Rigidbody2D;
 /// A 2D collider: a Box2D sensor fixture on its object's body (the object's Rigidbody2D, or a static body
 /// of its own). Queries see it at its object's current transform.
 class Collider2D : public Component {
-public:
+  public:
     Collider2D();
     ~Collider2D() override;
 
@@ -43,7 +43,7 @@ public:
     void OnTransformChanged() override;
     void OnRemoved() override;
 
-protected:
+  protected:
     /// Re-reads the shape after a size change.
     void ShapeChanged();
     /// World centre, world rotation (degrees) and the absolute world scale of the object.
@@ -51,7 +51,7 @@ protected:
     float WorldRotation() const;
     Vector2 AbsScale() const;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
     virtual b2Fixture* CreateFixture(b2Body* body) const = 0;

@@ -8,7 +8,8 @@ namespace engine {
 namespace {
 PhysicsWorld& World() {
     Scene* scene = RunContext::Current().activeScene();
-    if (!scene) throw NoEngineError("physics query with no scene loaded");
+    if (!scene)
+        throw NoEngineError("physics query with no scene loaded");
     return PhysicsWorld::Of(*scene);
 }
 }  // namespace
@@ -16,7 +17,8 @@ PhysicsWorld& World() {
 LayerMask Physics2D::DefaultRaycastLayers() {
     int ignore = LayerMask::NameToLayer("Ignore Raycast");
     LayerMask m{0xFFFFFFFFu};
-    if (ignore >= 0) m.value &= ~(1u << ignore);
+    if (ignore >= 0)
+        m.value &= ~(1u << ignore);
     return m;
 }
 

@@ -7,7 +7,8 @@
 namespace engine {
 
 void PhysicsModule::FixedStep(RunContext& run, float fixedDeltaTime) {
-    if (Scene* scene = run.activeScene()) PhysicsWorld::Of(*scene).Step(fixedDeltaTime);
+    if (Scene* scene = run.activeScene())
+        PhysicsWorld::Of(*scene).Step(fixedDeltaTime);
 }
 
 }  // namespace engine

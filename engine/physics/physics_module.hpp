@@ -6,7 +6,7 @@ namespace engine {
 /// Steps the running scene's physics world once per fixed step, after every FixedUpdate: bodies move by
 /// their velocity and trigger events go out.
 class PhysicsModule : public EngineModule {
-public:
+  public:
     void FixedStep(RunContext& run, float fixedDeltaTime) override;
 };
 

@@ -11,7 +11,9 @@
 
 namespace engine {
 namespace {
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 bool Passes(Collider2D* c, LayerMask mask) {
     return c && c->enabled() && c->gameObject()->activeInHierarchy() && mask.Contains(c->gameObject()->layer);
@@ -20,11 +22,14 @@ bool Passes(Collider2D* c, LayerMask mask) {
 
 PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, 0.0f)) {}
 
-PhysicsWorld& PhysicsWorld::Of(const Scene& scene) { return scene.services().Get<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Of(const Scene& scene) {
+    return scene.services().Get<PhysicsWorld>();
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Add(Collider2D* c) {
-    if (c->fixture_) return;
+    if (c->fixture_)
+        return;
     c->world_ = this;
     b2Body* body = nullptr;
     Rigidbody2D* rb = c->gameObject()->GetComponent<Rigidbody2D>();
@@ -50,7 +55,8 @@ void PhysicsWorld::Add(Collider2D* c) {
 }
 
 void PhysicsWorld::Remove(Collider2D* c) {
-    if (!c->fixture_) return;
+    if (!c->fixture_)
+        return;
     if (c->ownsBody_) {
         world_.DestroyBody(c->body_);
     } else {
@@ -63,7 +69,8 @@ void PhysicsWorld::Remove(Collider2D* c) {
 }
 
 void PhysicsWorld::MarkDirty(Collider2D* c) {
-    if (c->dirty_ || !c->fixture_) return;
+    if (c->dirty_ || !c->fixture_)
+        return;
     c->dirty_ = true;
     dirtyColliders_.push_back(Ref<Collider2D>(c));
 }
@@ -79,7 +86,8 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::MarkDirty(Rigidbody2D* rb) {
-    if (rb->dirty_ || !rb->body_) return;
+    if (rb->dirty_ || !rb->body_)
+        return;
     rb->dirty_ = true;
     dirtyBodies_.push_back(Ref<Rigidbody2D>(rb));
 }
@@ -88,7 +96,8 @@ void PhysicsWorld::Sync() {
     if (!dirtyBodies_.empty()) {
         for (auto& r : dirtyBodies_) {
             Rigidbody2D* rb = r.get();
-            if (!rb || !rb->body_ || !rb->dirty_) continue;
+            if (!rb || !rb->body_ || !rb->dirty_)
+                continue;
             rb->dirty_ = false;
             const Transform& t = rb->gameObject()->transform();
             Vector2 p = t.position().xy();
@@ -99,7 +108,8 @@ void PhysicsWorld::Sync() {
     if (!dirtyColliders_.empty()) {
         for (auto& r : dirtyColliders_) {
             Collider2D* c = r.get();
-            if (!c || !c->fixture_) continue;
+            if (!c || !c->fixture_)
+                continue;
             c->dirty_ = false;
             const Transform& t = c->gameObject()->transform();
             Vector3 scale = t.lossyScale();
@@ -127,7 +137,8 @@ void PhysicsWorld::Step(float dt) {
     // Bodies moved by their velocity carry their objects along.
     for (auto& r : bodies_) {
         Rigidbody2D* rb = r.get();
-        if (!rb || !rb->body_ || (rb->velocity_.x == 0.0f && rb->velocity_.y == 0.0f)) continue;
+        if (!rb || !rb->body_ || (rb->velocity_.x == 0.0f && rb->velocity_.y == 0.0f))
+            continue;
         b2Vec2 p = rb->body_->GetPosition();
         Transform& t = rb->gameObject()->transform();
         Vector3 now = t.position();
@@ -141,11 +152,14 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::SendEvents() {
     std::vector<Pair> current;
     for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching()) continue;
+        if (!c->IsTouching())
+            continue;
         Collider2D* a = ColliderOf(c->GetFixtureA());
         Collider2D* b = ColliderOf(c->GetFixtureB());
-        if (!a || !b || (!a->isTrigger && !b->isTrigger)) continue;
-        if (a->id() > b->id()) std::swap(a, b);
+        if (!a || !b || (!a->isTrigger && !b->isTrigger))
+            continue;
+        if (a->id() > b->id())
+            std::swap(a, b);
         current.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b), a->id(), b->id()});
     }
     std::sort(current.begin(), current.end());
@@ -153,16 +167,22 @@ void PhysicsWorld::SendEvents() {
     auto deliver = [](const Ref<Collider2D>& self, const Ref<Collider2D>& other, int kind) {
         Collider2D* s = self.get();
         Collider2D* o = other.get();
-        if (!s || !o) return;
+        if (!s || !o)
+            return;
         GameObject* go = s->gameObject();
-        if (!go->activeInHierarchy()) return;
+        if (!go->activeInHierarchy())
+            return;
         // Copy: a handler may add components.
         std::vector<Behaviour*> targets = go->GetComponents<Behaviour>();
         for (Behaviour* b : targets) {
-            if (!b->isActiveAndEnabled() || !other.get()) continue;
-            if (kind == 0) b->OnTriggerEnter2D(*o);
-            else if (kind == 1) b->OnTriggerStay2D(*o);
-            else b->OnTriggerExit2D(*o);
+            if (!b->isActiveAndEnabled() || !other.get())
+                continue;
+            if (kind == 0)
+                b->OnTriggerEnter2D(*o);
+            else if (kind == 1)
+                b->OnTriggerStay2D(*o);
+            else
+                b->OnTriggerExit2D(*o);
         }
     };
 
@@ -195,7 +215,8 @@ RaycastHit2D PhysicsWorld::Raycast(b2Vec2 origin, b2Vec2 direction, float distan
     Sync();
     RaycastHit2D best;
     float len = direction.Length();
-    if (len < 1e-9f || std::isnan(distance) || distance < 0.0f) return best;
+    if (len < 1e-9f || std::isnan(distance) || distance < 0.0f)
+        return best;
     b2Vec2 dir(direction.x / len, direction.y / len);
 
     // Colliders that contain the origin are hit at distance 0: the earliest created among them wins.
@@ -207,7 +228,8 @@ RaycastHit2D PhysicsWorld::Raycast(b2Vec2 origin, b2Vec2 direction, float distan
         best.fraction = 0.0f;
         return best;
     }
-    if (distance == 0.0f) return best;
+    if (distance == 0.0f)
+        return best;
 
     float reach = std::isinf(distance) ? 1e6f : distance;
     struct RayQuery : b2RayCastCallback {
@@ -217,7 +239,8 @@ RaycastHit2D PhysicsWorld::Raycast(b2Vec2 origin, b2Vec2 direction, float distan
         b2Vec2 point, normal;
         float ReportFixture(b2Fixture* f, const b2Vec2& pt, const b2Vec2& n, float frac) override {
             Collider2D* c = ColliderOf(f);
-            if (!Passes(c, mask)) return -1.0f;
+            if (!Passes(c, mask))
+                return -1.0f;
             if (!found || frac < fraction || (frac == fraction && c->id() < found->id())) {
                 found = c;
                 fraction = frac;
@@ -249,7 +272,8 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(b2Vec2 centre, float rad
         std::vector<Collider2D*> out;
         bool ReportFixture(b2Fixture* f) override {
             Collider2D* col = ColliderOf(f);
-            if (Passes(col, mask) && col->OverlapsCircle(c, r)) out.push_back(col);
+            if (Passes(col, mask) && col->OverlapsCircle(c, r))
+                out.push_back(col);
             return true;
         }
     } q;
@@ -273,7 +297,8 @@ Collider2D* PhysicsWorld::OverlapPoint(b2Vec2 point, LayerMask mask) {
         Collider2D* found = nullptr;
         bool ReportFixture(b2Fixture* f) override {
             Collider2D* c = ColliderOf(f);
-            if (Passes(c, mask) && c->ContainsPoint(p) && (!found || c->id() < found->id())) found = c;
+            if (Passes(c, mask) && c->ContainsPoint(p) && (!found || c->id() < found->id()))
+                found = c;
             return true;
         }
     } q;

@@ -17,7 +17,7 @@ class Scene;
 /// One Box2D world per scene. Every fixture is a sensor; the engine filters by its own layers and turns
 /// Box2D's contacts into trigger enter, stay and exit events.
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
 
@@ -46,7 +46,7 @@ public:
     Collider2D* OverlapPoint(b2Vec2 point, LayerMask mask);
     size_t colliderCount() const { return colliderCount_; }
 
-private:
+  private:
     struct Pair {
         Ref<Collider2D> a, b;
         uint64_t idA, idB;

@@ -12,7 +12,7 @@ class PhysicsWorld;
 /// A dynamic body without gravity. Setting the object's transform moves it at once; a velocity moves the
 /// object on each physics step.
 class Rigidbody2D : public Component {
-public:
+  public:
     ~Rigidbody2D() override;
 
     Vector2 velocity() const { return velocity_; }
@@ -26,7 +26,7 @@ public:
 
     static void DeclareFields(FieldTable<Rigidbody2D>& t);
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Collider2D;
     b2Body* EnsureBody();

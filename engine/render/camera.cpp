@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/run_context.hpp"
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/render/screen.hpp"
 
 namespace engine {

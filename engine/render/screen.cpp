@@ -15,15 +15,22 @@ struct ScreenState {
     std::vector<std::function<void()>> listeners;
 };
 
-ScreenState& State() { return RunContext::Current().Service<ScreenState>(); }
+ScreenState& State() {
+    return RunContext::Current().Service<ScreenState>();
+}
 
 void Resized(ScreenState& s) {
-    for (const auto& l : s.listeners) l();
+    for (const auto& l : s.listeners)
+        l();
 }
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
+int Screen::width() {
+    return State().width;
+}
+int Screen::height() {
+    return State().height;
+}
 
 void Screen::SetSize(int width, int height) {
     ScreenState& s = State();
@@ -39,6 +46,8 @@ void Screen::ResetSize() {
     Resized(s);
 }
 
-void Screen::AddResizeListener(std::function<void()> listener) { State().listeners.push_back(std::move(listener)); }
+void Screen::AddResizeListener(std::function<void()> listener) {
+    State().listeners.push_back(std::move(listener));
+}
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "engine/core/content_library.hpp"
-#include "engine/core/run_context.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/run_context.hpp"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/render/sprite_name.hpp"
 
 #include "engine/core/content_library.hpp"
-#include "engine/core/run_context.hpp"
 #include "engine/core/field_codec.hpp"
 #include "engine/core/load_context.hpp"
+#include "engine/core/run_context.hpp"
 
 namespace engine {
 

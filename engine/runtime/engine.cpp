@@ -40,7 +40,8 @@ Engine::~Engine() {
 
 Engine& Engine::Current() {
     auto* e = dynamic_cast<Engine*>(&RunContext::Current());
-    if (!e) throw NoEngineError("the running context is not an engine with a frame loop");
+    if (!e)
+        throw NoEngineError("the running context is not an engine with a frame loop");
     return *e;
 }
 
@@ -48,7 +49,8 @@ std::string Engine::DefaultContentDir() {
     if (char* base = SDL_GetBasePath()) {
         std::string dir = std::string(base) + "content";
         SDL_free(base);
-        if (std::filesystem::is_directory(dir)) return dir;
+        if (std::filesystem::is_directory(dir))
+            return dir;
     }
     return TARROWBY_BUILD_CONTENT_DIR;
 }
@@ -59,7 +61,8 @@ Store& Engine::store() {
 }
 
 void Engine::FlushStore() {
-    if (Store* s = FindService<Store>()) s->Flush();
+    if (Store* s = FindService<Store>())
+        s->Flush();
 }
 
 void Engine::RemoveModule(EngineModule* module) {
@@ -76,15 +79,18 @@ bool Engine::LoadSceneNow(const std::string& name) {
         return false;
     }
     if (Scene* old = activeScene())
-        for (EngineModule* m : modules_) m->OnSceneUnloading(*this, *old);
+        for (EngineModule* m : modules_)
+            m->OnSceneUnloading(*this, *old);
     ReplaceScene(std::move(next));
     activeScene()->WakeAll();
-    for (EngineModule* m : modules_) m->OnSceneLoaded(*this, *activeScene());
+    for (EngineModule* m : modules_)
+        m->OnSceneLoaded(*this, *activeScene());
     return true;
 }
 
 void Engine::ApplyPendingSceneLoad() {
-    if (!pendingScene_) return;
+    if (!pendingScene_)
+        return;
     std::string name = std::move(*pendingScene_);
     pendingScene_.reset();
     LoadSceneNow(name);
@@ -94,10 +100,12 @@ void Engine::RunFixedSteps() {
     TimeState& t = time();
     t.fixedAccumulator += static_cast<double>(t.deltaTime);
     int steps = 0;
-    while (t.fixedAccumulator + 1e-9 >= static_cast<double>(t.fixedDeltaTime) && steps < t.maxFixedStepsPerFrame) {
+    while (t.fixedAccumulator + 1e-9 >= static_cast<double>(t.fixedDeltaTime) &&
+           steps < t.maxFixedStepsPerFrame) {
         t.inFixedStep = true;
         activeScene()->RunFixedUpdate();
-        for (EngineModule* m : modules_) m->FixedStep(*this, t.fixedDeltaTime);
+        for (EngineModule* m : modules_)
+            m->FixedStep(*this, t.fixedDeltaTime);
         t.inFixedStep = false;
         t.fixedAccumulator -= static_cast<double>(t.fixedDeltaTime);
         ++steps;
@@ -114,26 +122,33 @@ void Engine::Frame(float unscaledDeltaTime) {
     t.deltaTime = unscaledDeltaTime * t.timeScale;
     t.time += static_cast<double>(t.deltaTime);
 
-    for (EngineModule* m : modules_) m->PollEvents(*this);  // 1
-    ApplyPendingSceneLoad();                                // 2
+    for (EngineModule* m : modules_)
+        m->PollEvents(*this);  // 1
+    ApplyPendingSceneLoad();   // 2
     if (activeScene()) {
         activeScene()->RunStarts();  // 3
         RunFixedSteps();             // 4
-        for (EngineModule* m : modules_) m->DispatchTaps(*this);  // 5
-        activeScene()->RunUpdate();                               // 6
+        for (EngineModule* m : modules_)
+            m->DispatchTaps(*this);  // 5
+        activeScene()->RunUpdate();  // 6
         routines().ResumeDue(t.time, t.frameCount);
         activeScene()->RunLateUpdate();
-        for (EngineModule* m : modules_) m->Render(*this);  // 7
-        activeScene()->ProcessDestroys();                   // 8
+        for (EngineModule* m : modules_)
+            m->Render(*this);              // 7
+        activeScene()->ProcessDestroys();  // 8
     }
-    for (EngineModule* m : modules_) m->EndFrame(*this);
+    for (EngineModule* m : modules_)
+        m->EndFrame(*this);
 }
 
-void SceneManager::LoadScene(const std::string& name) { Engine::Current().RequestSceneLoad(name); }
+void SceneManager::LoadScene(const std::string& name) {
+    Engine::Current().RequestSceneLoad(name);
+}
 
 Scene& SceneManager::GetActiveScene() {
     Scene* s = RunContext::Current().activeScene();
-    if (!s) throw NoEngineError("no scene is loaded");
+    if (!s)
+        throw NoEngineError("no scene is loaded");
     return *s;
 }
 

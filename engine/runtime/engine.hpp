@@ -20,7 +20,7 @@ class StoreModule;
 /// and the frame loop that joins the modules in the frame order of the architecture notes. The physics
 /// step and the store are built-in modules; the window, input and audio are added by the application.
 class Engine : public RunContext {
-public:
+  public:
     struct Options {
         std::string contentDir;        ///< the content root; empty: the installed content/
         std::string dataDir;           ///< folder of prefs.db; empty: keep the store in memory
@@ -58,7 +58,7 @@ public:
         return f;
     }
 
-private:
+  private:
     void ApplyPendingSceneLoad();
     void RunFixedSteps();
 
@@ -72,7 +72,7 @@ private:
 
 /// Scene changes by name, taking effect at the start of the next frame.
 class SceneManager {
-public:
+  public:
     /// Loads content/scenes/NAME.json at the start of the next frame. An unknown or broken scene leaves
     /// the current one running and logs one line.
     static void LoadScene(const std::string& name);

@@ -8,13 +8,16 @@ namespace {
 
 Store& Target() {
     Store* store = RunContext::Current().FindService<Store>();
-    if (!store) throw NoEngineError("the running engine has no store");
+    if (!store)
+        throw NoEngineError("the running engine has no store");
     return *store;
 }
 
 }  // namespace
 
-void PlayerPrefs::Save() { Target().Flush(); }
+void PlayerPrefs::Save() {
+    Target().Flush();
+}
 
 int32_t PlayerPrefs::GetInt(std::string_view key) {
     return Target().GetInt(key);

@@ -6,7 +6,8 @@
 namespace engine {
 
 void StoreModule::EndFrame(RunContext& run) {
-    if (Store* store = run.FindService<Store>()) store->Flush();
+    if (Store* store = run.FindService<Store>())
+        store->Flush();
 }
 
 }  // namespace engine

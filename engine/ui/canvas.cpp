@@ -14,10 +14,14 @@ namespace {
 // The run's active canvases; the first one of a run asks the screen to re-scale them on every resize.
 struct CanvasList {
     std::vector<Canvas*> all;
-    CanvasList() { Screen::AddResizeListener([] { Canvas::SyncAll(); }); }
+    CanvasList() {
+        Screen::AddResizeListener([] { Canvas::SyncAll(); });
+    }
 };
 
-std::vector<Canvas*>& ActiveCanvases() { return RunContext::Current().Service<CanvasList>().all; }
+std::vector<Canvas*>& ActiveCanvases() {
+    return RunContext::Current().Service<CanvasList>().all;
+}
 }  // namespace
 
 void Canvas::OnBecameActive() {

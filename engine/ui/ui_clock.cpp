@@ -7,10 +7,16 @@ namespace {
 struct UiClockState {
     double now = 0.0;
 };
-double& Now() { return RunContext::Current().Service<UiClockState>().now; }
+double& Now() {
+    return RunContext::Current().Service<UiClockState>().now;
+}
 }  // namespace
 
-double UiClock::now() { return Now(); }
-void UiClock::Advance(float seconds) { Now() += static_cast<double>(seconds); }
+double UiClock::now() {
+    return Now();
+}
+void UiClock::Advance(float seconds) {
+    Now() += static_cast<double>(seconds);
+}
 
 }  // namespace engine

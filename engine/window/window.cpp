@@ -7,9 +7,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/run_context.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"

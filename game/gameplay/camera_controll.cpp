@@ -24,8 +24,10 @@ void CameraControll::Start() {
 namespace {
 // Lower limit first: below it gives the lower limit, otherwise above the upper gives the upper.
 float ClampLowFirst(float v, float lo, float hi) {
-    if (v < lo) return lo;
-    if (v > hi) return hi;
+    if (v < lo)
+        return lo;
+    if (v > hi)
+        return hi;
     return v;
 }
 }  // namespace
@@ -36,8 +38,10 @@ void CameraControll::LateUpdate() {
     if (isFollowing_ && player_) {
         engine::Vector3 miner = player_->transform().position();
         float dt = engine::Time::deltaTime();
-        if (std::fabs(x - miner.x) > Margin.x) x = Mathf::Lerp(x, miner.x, Smothing.x * dt);
-        if (std::fabs(y - miner.y) > Margin.y) y = Mathf::Lerp(y, miner.y, Smothing.y * dt);
+        if (std::fabs(x - miner.x) > Margin.x)
+            x = Mathf::Lerp(x, miner.x, Smothing.x * dt);
+        if (std::fabs(y - miner.y) > Margin.y)
+            y = Mathf::Lerp(y, miner.y, Smothing.y * dt);
     }
     auto* cam = gameObject()->GetComponent<engine::Camera>();
     float h = cam ? cam->orthographicSize : 5.0f;

@@ -11,7 +11,7 @@ class Player;
 /// Follows the miner with a dead zone and a smoothed approach, and keeps the view inside `Bounds`
 /// (the centre may rise up to the box's top edge). Runs after every other per-frame update.
 class CameraControll : public engine::Behaviour {
-public:
+  public:
     void Start() override;
     void LateUpdate() override;
 
@@ -24,7 +24,7 @@ public:
 
     static void DeclareFields(engine::FieldTable<CameraControll>& t);
 
-private:
+  private:
     /// The miner to follow, named in the scene.
     engine::Ref<Player> player_;
     bool isFollowing_ = false;

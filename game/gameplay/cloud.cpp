@@ -9,12 +9,15 @@
 
 namespace game {
 
-void Cloud::Awake() { rb_ = gameObject()->GetComponent<engine::Rigidbody2D>(); }
+void Cloud::Awake() {
+    rb_ = gameObject()->GetComponent<engine::Rigidbody2D>();
+}
 
 void Cloud::Update() {
     float speed = engine::Random::Range(minSpeed, maxSpeed);
     // The frame time is part of the velocity: speeds are tuned for that product.
-    if (rb_) rb_->SetVelocity({-speed * engine::Time::deltaTime(), 0.0f});
+    if (rb_)
+        rb_->SetVelocity({-speed * engine::Time::deltaTime(), 0.0f});
 }
 
 void Cloud::DeclareFields(engine::FieldTable<Cloud>& t) {
@@ -23,7 +26,8 @@ void Cloud::DeclareFields(engine::FieldTable<Cloud>& t) {
 
 void CloudCather::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject* cloud = other.gameObject();
-    if (!cloud->CompareTag("Cloud") || !cloudSpawner) return;
+    if (!cloud->CompareTag("Cloud") || !cloudSpawner)
+        return;
     engine::Bounds box = cloudSpawner->bounds();
     float y = engine::Random::Range(box.min().y, box.max().y);
     cloud->transform().SetPosition(engine::Vector3(cloudSpawner->transform().position().x, y, 0.0f));

@@ -7,7 +7,7 @@ namespace game {
 
 /// A sky cloud drifting left through its body; the speed is drawn anew every frame.
 class Cloud : public engine::Behaviour {
-public:
+  public:
     float minSpeed = 20.0f;
     float maxSpeed = 40.0f;
 
@@ -16,7 +16,7 @@ public:
 
     static void DeclareFields(engine::FieldTable<Cloud>& t);
 
-private:
+  private:
     engine::Ref<engine::Rigidbody2D> rb_;
 };
 

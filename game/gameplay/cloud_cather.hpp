@@ -8,7 +8,7 @@ namespace game {
 /// The trigger at the left end of the sky: every cloud entering it goes back to the spawn area's x, at a
 /// random height inside that area.
 class CloudCather : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::BoxCollider2D> cloudSpawner;
 
     void OnTriggerEnter2D(engine::Collider2D& other) override;

@@ -5,7 +5,7 @@ namespace game {
 
 /// One footprint of the trail: it removes itself when the miner's centre comes near enough.
 class Foots : public engine::Behaviour {
-public:
+  public:
     void OnTriggerStay2D(engine::Collider2D& other) override;
 };
 

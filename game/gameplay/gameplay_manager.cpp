@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/mathf.hpp"
@@ -11,6 +10,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/runtime/engine.hpp"
 #include "game/gameplay/foots.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/hud/floating_text_controller.hpp"
@@ -37,14 +37,16 @@ constexpr int kMessageSize = 20;
 constexpr int kFindSize = 14;
 
 void Show(const engine::Ref<GameObject>& panel, bool on) {
-    if (GameObject* p = panel.get()) p->SetActive(on);
+    if (GameObject* p = panel.get())
+        p->SetActive(on);
 }
 }  // namespace
 
 // ---- load and start ----
 
 void GameplayManager::Awake() {
-    if (Player* p = player_.get()) playerAnimator_ = p->gameObject()->GetComponent<engine::Animator>();
+    if (Player* p = player_.get())
+        playerAnimator_ = p->gameObject()->GetComponent<engine::Animator>();
     lang_ = LanguageDetect::GetLanguage();
 }
 
@@ -68,12 +70,13 @@ void GameplayManager::Start() {
     bool pl = LanguageDetect::IsPolish(lang_);
     notEnoughEnergyTranslate = pl ? "Mam za mało energii!\nPora odwiedzić sklep..."
                                   : "I do not have enough energy!\nIt's time to visit the shop ...";
-    cantDigHereTranslate =
-        pl ? "Nie mogę tu kopać!\nTo grozi wypadkiem..." : "I can not dig here!\nThis may cause an accident ...";
+    cantDigHereTranslate = pl ? "Nie mogę tu kopać!\nTo grozi wypadkiem..."
+                              : "I can not dig here!\nThis may cause an accident ...";
     notEnoughLaddersTranslate = pl ? "Zabrakło mi drabin!\nPora odwiedzić sklep..."
                                    : "I ran out of the ladders!\nIt's time to visit the shop ...";
-    backpackIsFullTranslate = pl ? "Mam za mało miejsca w plecaku!\nPora odwiedzić bank..."
-                                 : "I do not have enough space in my backpack!\nIt's time to visit the bank ...";
+    backpackIsFullTranslate =
+        pl ? "Mam za mało miejsca w plecaku!\nPora odwiedzić bank..."
+           : "I do not have enough space in my backpack!\nIt's time to visit the bank ...";
     goldTranslate = pl ? " ZŁOTO!" : " GOLD!";
     diamondTranslate = pl ? " DIAMENT!" : " DIAMOND!";
 }
@@ -90,11 +93,15 @@ void GameplayManager::SetSlider() {
 engine::Coroutine GameplayManager::TimeSliderCo() {
     bool firstPass = true;
     while (true) {
-        if (!firstPass && czasPlanszaSek <= 0.0f) TimeIsUp();
+        if (!firstPass && czasPlanszaSek <= 0.0f)
+            TimeIsUp();
         firstPass = false;
-        if (czasPlanszaSek < 0.0f) co_return;
-        if (!isNextMineReady) czasPlanszaSek -= 0.1f;
-        if (engine::Slider* s = timeSlider_.get()) s->SetValueWithoutNotify(czasPlanszaSek);
+        if (czasPlanszaSek < 0.0f)
+            co_return;
+        if (!isNextMineReady)
+            czasPlanszaSek -= 0.1f;
+        if (engine::Slider* s = timeSlider_.get())
+            s->SetValueWithoutNotify(czasPlanszaSek);
         co_await engine::WaitForSeconds{0.1f};
     }
 }
@@ -144,14 +151,17 @@ void GameplayManager::CloseHelpWindow() {
 void GameplayManager::OnApplicationPause(bool paused) {
     // Players expect a game sent to the background to come back paused. The tutorial already holds the
     // time, and an open pause window stays as it is.
-    if (!paused) return;
+    if (!paused)
+        return;
     bool tutorialOpen = helpWindow && helpWindow->activeInHierarchy();
     bool pauseOpen = pauseWindow && pauseWindow->activeInHierarchy();
-    if (!tutorialOpen && !pauseOpen) ShowPauseWindow();
+    if (!tutorialOpen && !pauseOpen)
+        ShowPauseWindow();
 }
 
 void GameplayManager::OnBackButton() {
-    if (helpWindow && helpWindow->activeInHierarchy()) return;
+    if (helpWindow && helpWindow->activeInHierarchy())
+        return;
     if (pauseWindow && pauseWindow->activeInHierarchy())
         HidePauseWindow();
     else
@@ -160,7 +170,9 @@ void GameplayManager::OnBackButton() {
 
 // ---- taps ----
 
-int32_t GameplayManager::roundToInt(float value) const { return engine::Mathf::RoundToInt(value); }
+int32_t GameplayManager::roundToInt(float value) const {
+    return engine::Mathf::RoundToInt(value);
+}
 
 Vector2 GameplayManager::SnapToGrid(Vector2 rawPosition) const {
     return {static_cast<float>(roundToInt(rawPosition.x)), static_cast<float>(roundToInt(rawPosition.y))};
@@ -169,27 +181,33 @@ Vector2 GameplayManager::SnapToGrid(Vector2 rawPosition) const {
 Vector2 GameplayManager::CalculateWorldPointOfMouseClick() const {
     Vector2 screen = engine::Input::mousePosition();
     engine::Camera* cam = engine::Camera::main();
-    Vector2 w = cam ? cam->ScreenToWorldPoint(Vector3(screen.x, screen.y, cam->orthographicSize)).xy() : screen;
+    Vector2 w =
+        cam ? cam->ScreenToWorldPoint(Vector3(screen.x, screen.y, cam->orthographicSize)).xy() : screen;
     engine::Bounds b = playground->bounds();
     Vector2 minerPos = player_->transform().position().xy();
-    if (w.x > b.max().x || w.x < b.min().x || w.y < b.min().y) return minerPos;
-    if (w.y > b.max().y) w.y = b.max().y;
+    if (w.x > b.max().x || w.x < b.min().x || w.y < b.min().y)
+        return minerPos;
+    if (w.y > b.max().y)
+        w.y = b.max().y;
     return w;
 }
 
 void GameplayManager::PlayerClick() {
-    if (!Manager::Instance().PlayerCanMove()) return;
+    if (!Manager::Instance().PlayerCanMove())
+        return;
     grid_->CreateGrid();
     Vector2 p = CalculateWorldPointOfMouseClick();
     travelDestination = SnapToGrid(p);
     path_->FindPath(player_->transform().position().xy(), travelDestination);
-    if (grid_->path && !grid_->path->empty()) DrawFootsteps();
+    if (grid_->path && !grid_->path->empty())
+        DrawFootsteps();
 }
 
 // ---- the walk-and-dig tick ----
 
 void GameplayManager::SetAnimatorFlag(const char* name, bool value) {
-    if (engine::Animator* a = playerAnimator_.get()) a->SetBool(name, value);
+    if (engine::Animator* a = playerAnimator_.get())
+        a->SetBool(name, value);
 }
 
 void GameplayManager::Refuse(const std::string& text) {
@@ -200,7 +218,8 @@ void GameplayManager::Refuse(const std::string& text) {
 void GameplayManager::FixedUpdate() {
     Grid* g = grid_.get();
     Player* miner = player_.get();
-    if (!g || !miner) return;
+    if (!g || !miner)
+        return;
     // Phase 1: a route to follow?
     if (!g->path || g->path->empty()) {
         SetAnimatorFlag("isRunning", false);
@@ -214,14 +233,18 @@ void GameplayManager::FixedUpdate() {
     for (GameObject* target : blocks) {
         const Node& next = g->path->front();
         Vector3 targetPos = target->transform().position();
-        if (!(targetPos == next.worldPosition) || isDigged) continue;
+        if (!(targetPos == next.worldPosition) || isDigged)
+            continue;
         Block* block = target->GetComponent<Block>();
-        if (!block) continue;
+        if (!block)
+            continue;
 
         Vector3 minerPos = miner->transform().position();
         Vector3 scale = miner->transform().localScale();
-        if (targetPos.x > minerPos.x) miner->transform().SetLocalScale(Vector3(1, 1, scale.z));
-        else if (targetPos.x < minerPos.x) miner->transform().SetLocalScale(Vector3(-1, 1, scale.z));
+        if (targetPos.x > minerPos.x)
+            miner->transform().SetLocalScale(Vector3(1, 1, scale.z));
+        else if (targetPos.x < minerPos.x)
+            miner->transform().SetLocalScale(Vector3(-1, 1, scale.z));
 
         int32_t mx = roundToInt(minerPos.x), my = roundToInt(minerPos.y);
         int32_t bx = roundToInt(targetPos.x), by = roundToInt(targetPos.y);
@@ -229,13 +252,18 @@ void GameplayManager::FixedUpdate() {
         bool above = my < by;
         bool beside = bx != mx;
 
-        if (m.PlayerEnergy() < block->moveCost) return Refuse(notEnoughEnergyTranslate);
+        if (m.PlayerEnergy() < block->moveCost)
+            return Refuse(notEnoughEnergyTranslate);
         if (static_cast<int64_t>(m.BackpackCapacity()) - m.PlayerGold() < block->goldValue)
             return Refuse(backpackIsFullTranslate);
-        if (below && m.Ladders() < 1) return Refuse(notEnoughLaddersTranslate);
-        if (above && m.Ladders() < 1) return Refuse(notEnoughLaddersTranslate);
-        if (beside && !block->CheckEmptyUnder()) return Refuse(cantDigHereTranslate);
-        if (below && !block->CheckEmptyUnder()) return Refuse(cantDigHereTranslate);
+        if (below && m.Ladders() < 1)
+            return Refuse(notEnoughLaddersTranslate);
+        if (above && m.Ladders() < 1)
+            return Refuse(notEnoughLaddersTranslate);
+        if (beside && !block->CheckEmptyUnder())
+            return Refuse(cantDigHereTranslate);
+        if (below && !block->CheckEmptyUnder())
+            return Refuse(cantDigHereTranslate);
 
         isLadderUpEmptyNeeded = above && !block->CheckAbove();
         isLadderNowNeeded = above;
@@ -250,11 +278,14 @@ void GameplayManager::FixedUpdate() {
     }
 
     // Phase 3: walk.
-    if (!canMoveOn) return;
-    if (!g->path || g->path->empty()) return;
+    if (!canMoveOn)
+        return;
+    if (!g->path || g->path->empty())
+        return;
     SetAnimatorFlag("isRunning", true);
-    float speed = Manager::basePlayerSpeed +
-                  Manager::basePlayerSpeed * (Manager::buyBootsExtraSpeed * static_cast<float>(m.BootsMultiplayer()));
+    float speed =
+        Manager::basePlayerSpeed +
+        Manager::basePlayerSpeed * (Manager::buyBootsExtraSpeed * static_cast<float>(m.BootsMultiplayer()));
     const Node& next = g->path->front();
     Vector2 moved = Vector2::MoveTowards(miner->transform().position().xy(), next.worldPosition.xy(), speed);
     miner->transform().SetPosition(Vector3(moved.x, moved.y, 0.0f));
@@ -277,11 +308,13 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
     bool sound = PrefsManager::GetSoundState() == 1;
     if (engine::AudioSource* a = audioSource_.get()) {
         a->clip = diggingSound;
-        if (sound) a->Play();
+        if (sound)
+            a->Play();
     }
     Manager& m = Manager::Instance();
     digTime = Manager::baseDiggingTime -
-              Manager::baseDiggingTime * (Manager::buyExtraMiningTime * static_cast<float>(m.MiningPickMultiplayer()));
+              Manager::baseDiggingTime *
+                  (Manager::buyExtraMiningTime * static_cast<float>(m.MiningPickMultiplayer()));
     Block* block = digToGoObject->GetComponent<Block>();
     int32_t moveCost = block->moveCost;
     // The block's values are fixed by its template; keep them in case it is gone when the wait ends.
@@ -289,7 +322,8 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
     bool diamondChance = block->isDiamondChance;
     co_await engine::WaitForSeconds{digTime * static_cast<float>(moveCost)};
 
-    if (GameObject* b = digToGoObject.get()) scene.Destroy(b);
+    if (GameObject* b = digToGoObject.get())
+        scene.Destroy(b);
     SetAnimatorFlag("isRunning", false);
     SetAnimatorFlag("isDigging", false);
     m.RemoveEnergy(moveCost);
@@ -298,7 +332,8 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
         m.AddGold(goldValue);
         FloatingTextController::CreateFloatingText("+" + std::to_string(goldValue) + goldTranslate,
                                                    player_->gameObject(), kYellow, kFindSize);
-        if (sound && goldSound) engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
+        if (sound && goldSound)
+            engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
     }
     if (diamondChance) {
         float r = engine::Random::value();
@@ -306,7 +341,8 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
             PrefsManager::AddDiamonds(1);
             FloatingTextController::CreateFloatingText("+" + std::to_string(1) + diamondTranslate,
                                                        player_->gameObject(), kBlue, kFindSize);
-            if (sound && goldSound) engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
+            if (sound && goldSound)
+                engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
         }
     }
     auto place = [&](Vector2 at) {
@@ -314,11 +350,16 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
             scene.Instantiate(ladder, Vector3(at.x, at.y, 0.0f), 0.0f, ladderParent_.get());
         m.RemoveLadders(1);
     };
-    if (isLadderAfrerNeeded) place(tempPos);
-    if (isLadderNowNeeded) place(playerTempPos);
-    if (isLadderUpEmptyNeeded) place(tempPos);
-    if (isLadderBeforeLadderNeeded) place(tempPos);
-    if (engine::AudioSource* a = audioSource_.get()) a->Stop();
+    if (isLadderAfrerNeeded)
+        place(tempPos);
+    if (isLadderNowNeeded)
+        place(playerTempPos);
+    if (isLadderUpEmptyNeeded)
+        place(tempPos);
+    if (isLadderBeforeLadderNeeded)
+        place(tempPos);
+    if (engine::AudioSource* a = audioSource_.get())
+        a->Stop();
     co_await engine::WaitForSeconds{0.1f};
 
     canMoveOn = true;
@@ -329,7 +370,8 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
 
 void GameplayManager::ClearFootsteps() {
     engine::Scene& scene = gameObject()->scene();
-    for (Foots* f : scene.FindObjectsOfType<Foots>()) scene.Destroy(f->gameObject());
+    for (Foots* f : scene.FindObjectsOfType<Foots>())
+        scene.Destroy(f->gameObject());
 }
 
 void GameplayManager::DrawFootsteps() {
@@ -342,29 +384,44 @@ void GameplayManager::DrawFootsteps() {
     enum class Step { Right, Left, Down, UpOrNone };
     for (size_t i = 0; i < route.size(); ++i) {
         const Node& n = route[i];
-        if (n.gridY == topRow) continue;
+        if (n.gridY == topRow)
+            continue;
         GameObject* print = scene.Instantiate(
-            footsteps, Vector3(static_cast<float>(n.gridX), static_cast<float>(n.gridY), 0.0f), 0.0f, nullptr);
-        if (parent) print->transform().SetParent(parent, true);
+            footsteps, Vector3(static_cast<float>(n.gridX), static_cast<float>(n.gridY), 0.0f), 0.0f,
+            nullptr);
+        if (parent)
+            print->transform().SetParent(parent, true);
         Step step = Step::UpOrNone;
         if (route.size() == 1) {
-            if (miner.x > static_cast<float>(n.gridX)) step = Step::Left;
-            else if (miner.x < static_cast<float>(n.gridX)) step = Step::Right;
-            else if (miner.y > static_cast<float>(n.gridY)) step = Step::Down;
+            if (miner.x > static_cast<float>(n.gridX))
+                step = Step::Left;
+            else if (miner.x < static_cast<float>(n.gridX))
+                step = Step::Right;
+            else if (miner.y > static_cast<float>(n.gridY))
+                step = Step::Down;
         } else if (i == 0) {
             const Node& after = route[1];
-            if (n.gridX < after.gridX) step = Step::Right;
-            else if (n.gridX > after.gridX) step = Step::Left;
-            else if (n.gridY > after.gridY) step = Step::Down;
+            if (n.gridX < after.gridX)
+                step = Step::Right;
+            else if (n.gridX > after.gridX)
+                step = Step::Left;
+            else if (n.gridY > after.gridY)
+                step = Step::Down;
         } else {
             const Node& before = route[i - 1];
-            if (n.gridX > before.gridX) step = Step::Right;
-            else if (n.gridX < before.gridX) step = Step::Left;
-            else if (n.gridY < before.gridY) step = Step::Down;
+            if (n.gridX > before.gridX)
+                step = Step::Right;
+            else if (n.gridX < before.gridX)
+                step = Step::Left;
+            else if (n.gridY < before.gridY)
+                step = Step::Down;
         }
-        if (step == Step::Right) print->transform().SetRotation(-90.0f);
-        else if (step == Step::Left) print->transform().SetRotation(90.0f);
-        else if (step == Step::Down) print->transform().SetRotation(180.0f);
+        if (step == Step::Right)
+            print->transform().SetRotation(-90.0f);
+        else if (step == Step::Left)
+            print->transform().SetRotation(90.0f);
+        else if (step == Step::Down)
+            print->transform().SetRotation(180.0f);
     }
 }
 
@@ -390,7 +447,8 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Field("czasPlanszaSek", &GameplayManager::czasPlanszaSek)
         .Field("nrPoziomu", &GameplayManager::nrPoziomu)
         .Field("isNextMineReady", &GameplayManager::isNextMineReady)
-        .ReadOnly<engine::Vector2>("travelDestination", [](const GameplayManager& g) { return g.travelDestination; })
+        .ReadOnly<engine::Vector2>("travelDestination",
+                                   [](const GameplayManager& g) { return g.travelDestination; })
         .ReadOnly<bool>("canMoveOn", [](const GameplayManager& g) { return g.canMoveOn; })
         .ReadOnly<bool>("isDigged", [](const GameplayManager& g) { return g.isDigged; })
         .ReadOnly<float>("digTime", [](const GameplayManager& g) { return g.digTime; })

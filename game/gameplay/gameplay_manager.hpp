@@ -20,7 +20,7 @@ class Pathfinding;
 /// The controller of one mine: ties the scene together, runs the countdown, turns taps into routes,
 /// walks the miner along them and digs the blocks in the way, and carries the level's button operations.
 class GameplayManager : public engine::Behaviour {
-public:
+  public:
     // ---- set in the scene ----
     engine::AudioClip diggingSound;
     engine::AudioClip goldSound;
@@ -90,7 +90,7 @@ public:
 
     static void DeclareFields(engine::FieldTable<GameplayManager>& t);
 
-private:
+  private:
     void SetSlider();
     engine::Coroutine TimeSliderCo();
     void TimeIsUp();

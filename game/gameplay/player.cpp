@@ -14,28 +14,38 @@ using engine::Vector3;
 void Player::Start() {
     previousPosition_ = transform().position().xy();
     if (fowDestroyer_)
-        fowDestroyerInst_ = gameObject()->scene().Instantiate(fowDestroyer_, transform().position(), 0.0f, nullptr);
+        fowDestroyerInst_ =
+            gameObject()->scene().Instantiate(fowDestroyer_, transform().position(), 0.0f, nullptr);
 }
 
 void Player::Update() {
     Vector2 now = transform().position().xy();
     Vector2 d = now - previousPosition_;
     previousPosition_ = now;
-    if (d.x > 0) facing = Facing::Right;
-    else if (d.x < 0) facing = Facing::Left;
-    else if (d.y > 0) facing = Facing::Up;
-    else if (d.y < 0) facing = Facing::Down;
-    else facing = Facing::Idle;
+    if (d.x > 0)
+        facing = Facing::Right;
+    else if (d.x < 0)
+        facing = Facing::Left;
+    else if (d.y > 0)
+        facing = Facing::Up;
+    else if (d.y < 0)
+        facing = Facing::Down;
+    else
+        facing = Facing::Idle;
 
-    if (facing == Facing::Right) transform().SetLocalScale(Vector3(1, 1, 1));
-    else if (facing == Facing::Left) transform().SetLocalScale(Vector3(-1, 1, 1));
+    if (facing == Facing::Right)
+        transform().SetLocalScale(Vector3(1, 1, 1));
+    else if (facing == Facing::Left)
+        transform().SetLocalScale(Vector3(-1, 1, 1));
 
-    if (engine::GameObject* fog = fowDestroyerInst_.get()) fog->transform().SetPosition(transform().position());
+    if (engine::GameObject* fog = fowDestroyerInst_.get())
+        fog->transform().SetPosition(transform().position());
 }
 
 std::vector<engine::GameObject*> Player::hittedBlocks() const {
     std::vector<engine::GameObject*> blocks;
-    for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(transform().position().xy(), 0.6f, digMask_))
+    for (engine::Collider2D* c :
+         engine::Physics2D::OverlapCircleAll(transform().position().xy(), 0.6f, digMask_))
         blocks.push_back(c->gameObject());
     return blocks;
 }

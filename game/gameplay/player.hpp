@@ -12,7 +12,7 @@ namespace game {
 /// The miner: keeps its sprite turned the way it walks, carries the fog remover along and says which
 /// blocks are within reach. It never moves itself; the walk-and-dig tick moves it.
 class Player : public engine::Behaviour {
-public:
+  public:
     enum class Facing { Idle = 0, Left = 1, Right = 2, Up = 3, Down = 4 };
 
     /// The direction of the last movement, updated every frame.
@@ -27,7 +27,7 @@ public:
 
     static void DeclareFields(engine::FieldTable<Player>& t);
 
-private:
+  private:
     engine::LayerMask digMask_;
     engine::Vector2 previousPosition_;
     engine::PrefabRef fowDestroyer_;

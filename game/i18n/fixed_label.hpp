@@ -6,10 +6,10 @@ namespace game {
 /// A label that writes its Polish or English text into the Text on its own object once, when it
 /// starts, by the device language. Each label class supplies its two texts.
 class FixedLabel : public engine::Behaviour {
-public:
+  public:
     void Start() override;
 
-protected:
+  protected:
     virtual const char* Polish() const = 0;
     virtual const char* English() const = 0;
 };

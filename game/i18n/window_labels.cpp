@@ -8,7 +8,8 @@ namespace game {
 
 void FixedLabel::Start() {
     auto* text = gameObject()->GetComponent<engine::Text>();
-    if (!text) return;
+    if (!text)
+        return;
     text->SetText(LanguageDetect::IsPolish(LanguageDetect::GetLanguage()) ? Polish() : English());
 }
 

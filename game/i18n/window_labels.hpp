@@ -34,7 +34,9 @@ class Prev : public FixedLabel {
 };
 class TimeIsUpDesc : public FixedLabel {
     const char* Polish() const override { return "CZAS MINĄŁ!\nPowóz do następnego miasteczka odjechał!"; }
-    const char* English() const override { return "TIME IS UP!\nThe carriage to the next town has just left!"; }
+    const char* English() const override {
+        return "TIME IS UP!\nThe carriage to the next town has just left!";
+    }
 };
 
 }  // namespace game

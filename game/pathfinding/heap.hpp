@@ -79,7 +79,8 @@ class Heap {
     /// True when the slot numbered item.HeapIndex() holds this very element.
     bool Contains(const T& item) const {
         int32_t i = item.HeapIndex();
-        return i >= 0 && static_cast<size_t>(i) < items_.size() && items_[static_cast<size_t>(i)].item == &item;
+        return i >= 0 && static_cast<size_t>(i) < items_.size() &&
+               items_[static_cast<size_t>(i)].item == &item;
     }
 
   private:

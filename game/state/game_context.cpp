@@ -4,14 +4,17 @@
 
 namespace game {
 
-GameContext& GameContext::Current() { return engine::RunContext::Current().Service<GameContext>(); }
+GameContext& GameContext::Current() {
+    return engine::RunContext::Current().Service<GameContext>();
+}
 
 GameContext* GameContext::Find() {
     return engine::RunContext::Exists() ? engine::RunContext::Current().FindService<GameContext>() : nullptr;
 }
 
 Manager& GameContext::manager() {
-    if (!manager_) manager_.reset(new Manager());
+    if (!manager_)
+        manager_.reset(new Manager());
     return *manager_;
 }
 

@@ -8,7 +8,7 @@ namespace game {
 /// What the game keeps for one run of the engine, registered with the run on first use: the run state
 /// (Manager). A new engine starts with a new context, so two runs never see each other's counters.
 class GameContext {
-public:
+  public:
     /// The context of the running engine; throws engine::NoEngineError when no engine runs.
     static GameContext& Current();
     /// The context of the running engine if the game has used it during this run, else nullptr.
@@ -18,7 +18,7 @@ public:
     Manager& manager();
     bool hasManager() const { return manager_ != nullptr; }
 
-private:
+  private:
     std::unique_ptr<Manager> manager_;
 };
 

@@ -5,7 +5,9 @@
 #include "game/state/saturating.hpp"
 
 namespace game {
-Manager& Manager::Instance() { return GameContext::Current().manager(); }
+Manager& Manager::Instance() {
+    return GameContext::Current().manager();
+}
 
 bool Manager::HasInstance() {
     const GameContext* context = GameContext::Find();

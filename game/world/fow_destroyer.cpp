@@ -8,19 +8,24 @@
 
 namespace game {
 
-void FowDestroyer::Awake() { coll_ = gameObject()->GetComponent<engine::BoxCollider2D>(); }
+void FowDestroyer::Awake() {
+    coll_ = gameObject()->GetComponent<engine::BoxCollider2D>();
+}
 
 void FowDestroyer::Start() {
     float side = 2.0f * static_cast<float>(PrefsManager::GetFogDestroyerSizeMultiplayer());
     float height = 2.0f * static_cast<float>(PrefsManager::GetFogDestroyerSizeMultiplayer());
-    if (coll_) coll_->SetSize({side, height});
+    if (coll_)
+        coll_->SetSize({side, height});
     Manager::Instance().SetFogDestroyerSizeMultiplayer(PrefsManager::GetFogDestroyerSizeMultiplayer());
 }
 
 void FowDestroyer::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject* fog = other.gameObject();
-    if (!fog->CompareTag("FowBlock")) return;
-    if (auto* anim = fog->GetComponent<engine::Animator>()) anim->SetTrigger("FowDestroy");
+    if (!fog->CompareTag("FowBlock"))
+        return;
+    if (auto* anim = fog->GetComponent<engine::Animator>())
+        anim->SetTrigger("FowDestroy");
     gameObject()->scene().Destroy(fog, 1.0f);
 }
 
@@ -29,7 +34,8 @@ void FowDestroyer::AddFogDestroySize() {
     int32_t level = m.FogDestroyerSizeMultiplayer() + 1;
     m.SetFogDestroyerSizeMultiplayer(level);
     float side = 2.0f * static_cast<float>(level);
-    if (coll_) coll_->SetSize({side, side});
+    if (coll_)
+        coll_->SetSize({side, side});
 }
 
 void FowDestroyer::DeclareFields(engine::FieldTable<FowDestroyer>& t) {

@@ -8,7 +8,7 @@ namespace game {
 /// The fog remover: a square trigger that travels with the miner and fades out every fog block it
 /// touches. Its side is twice the lamp level.
 class FowDestroyer : public engine::Behaviour {
-public:
+  public:
     void Awake() override;
     void Start() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
@@ -17,7 +17,7 @@ public:
 
     static void DeclareFields(engine::FieldTable<FowDestroyer>& t);
 
-private:
+  private:
     engine::Ref<engine::BoxCollider2D> coll_;
 };
 

@@ -8,7 +8,7 @@ namespace testsupport {
 
 /// A throw-away folder for content or data files, removed when the test ends.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "tarrowby-test-XXXXXX").string();
         char* made = mkdtemp(tmpl.data());
@@ -30,7 +30,7 @@ public:
         std::ofstream(p, std::ios::binary) << text;
     }
 
-private:
+  private:
     std::string path_;
 };
 

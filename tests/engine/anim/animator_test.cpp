@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/core/component_registry.hpp"
-#include "engine/runtime/engine.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/support/temp_content.hpp"
 

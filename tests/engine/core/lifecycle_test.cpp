@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
 #include "engine/core/component_registry.hpp"
-#include "engine/runtime/engine.hpp"
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/mathf.hpp"
-#include <algorithm>
+#include "engine/runtime/engine.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;
@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string> g_log;
 
 class Recorder : public Behaviour {
-public:
+  public:
     std::string label = "r";
     void Awake() override { g_log.push_back(label + ".Awake"); }
     void OnEnable() override { g_log.push_back(label + ".OnEnable"); }
@@ -27,7 +27,8 @@ public:
     void FixedUpdate() override { ++fixedCount; }
     void Update() override {
         ++updateCount;
-        if (updateCount == 1) g_log.push_back(label + ".FirstUpdate");
+        if (updateCount == 1)
+            g_log.push_back(label + ".FirstUpdate");
     }
     void LateUpdate() override { ++lateCount; }
     void OnDestroy() override { g_log.push_back(label + ".OnDestroy"); }
@@ -37,7 +38,7 @@ public:
 
 /// Counts passes of a routine that waits `wait` seconds between passes.
 class Ticker : public Behaviour {
-public:
+  public:
     std::vector<float> passTimes;
     Coroutine Tick(float wait, int passes) {
         for (int i = 0; i < passes; ++i) {
@@ -108,7 +109,8 @@ TEST_F(EngineFixture, InactiveObjectsGetNoCallsAndFixedStepsFollowScaledTime) {
     ASSERT_TRUE(e.LoadSceneNow("s"));
     auto* on = e.activeScene()->Find("On")->GetComponent<Recorder>();
     auto* off = e.activeScene()->FindIncludingInactive("Off")->GetComponent<Recorder>();
-    for (int i = 0; i < 50; ++i) e.Frame(0.02f);  // one fixed step per frame
+    for (int i = 0; i < 50; ++i)
+        e.Frame(0.02f);  // one fixed step per frame
     EXPECT_EQ(on->updateCount, 50);
     EXPECT_EQ(on->lateCount, 50);
     EXPECT_EQ(on->fixedCount, 50);
@@ -117,7 +119,8 @@ TEST_F(EngineFixture, InactiveObjectsGetNoCallsAndFixedStepsFollowScaledTime) {
     // At time scale 0 frames go on but no fixed step runs and game time stands still.
     Time::SetTimeScale(0.0f);
     float t0 = Time::time();
-    for (int i = 0; i < 30; ++i) e.Frame(0.02f);
+    for (int i = 0; i < 30; ++i)
+        e.Frame(0.02f);
     EXPECT_EQ(on->fixedCount, 50);
     EXPECT_EQ(on->updateCount, 80);
     EXPECT_FLOAT_EQ(Time::time(), t0);
@@ -145,7 +148,8 @@ TEST_F(EngineFixture, RoutinesRunFirstPassAtOnceWaitInGameTimeAndStopWithTheirOw
 
     // Paused: frames pass, waits do not.
     Time::SetTimeScale(0.0f);
-    for (int i = 0; i < 20; ++i) e.Frame(0.05f);
+    for (int i = 0; i < 20; ++i)
+        e.Frame(0.05f);
     EXPECT_EQ(t->passTimes.size(), 5u);
     Time::SetTimeScale(1.0f);
     e.Frame(0.1f);
@@ -154,7 +158,8 @@ TEST_F(EngineFixture, RoutinesRunFirstPassAtOnceWaitInGameTimeAndStopWithTheirOw
     // Deactivating the owner stops its routines for good.
     t->gameObject()->SetActive(false);
     t->gameObject()->SetActive(true);
-    for (int i = 0; i < 10; ++i) e.Frame(0.1f);
+    for (int i = 0; i < 10; ++i)
+        e.Frame(0.1f);
     EXPECT_EQ(t->passTimes.size(), 6u);
     EXPECT_EQ(e.routines().runningCount(), 0u);
 
@@ -190,10 +195,12 @@ TEST_F(EngineFixture, DestroyIsDeferredToFrameEndOrDelayedInGameTimeAndHandlesGo
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "c.OnDestroy"), g_log.end());
 
     s.Destroy(later.get(), 1.0f);
-    for (int i = 0; i < 9; ++i) e.Frame(0.1f);
+    for (int i = 0; i < 9; ++i)
+        e.Frame(0.1f);
     EXPECT_TRUE(later);
     Time::SetTimeScale(0.0f);
-    for (int i = 0; i < 20; ++i) e.Frame(0.1f);
+    for (int i = 0; i < 20; ++i)
+        e.Frame(0.1f);
     EXPECT_TRUE(later) << "the delay counts game time";
     Time::SetTimeScale(1.0f);
     e.Frame(0.1f);
@@ -232,9 +239,11 @@ TEST(RandomSource, SeededSequencesRepeatAndRangesHoldTheirEnds) {
     Engine engine(Engine::Options{.contentDir = content.path()});
     Random::InitState(42);
     std::vector<float> a;
-    for (int i = 0; i < 5; ++i) a.push_back(Random::value());
+    for (int i = 0; i < 5; ++i)
+        a.push_back(Random::value());
     Random::InitState(42);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::value(), a[static_cast<size_t>(i)]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Random::value(), a[static_cast<size_t>(i)]);
     bool sawMin = false, sawMax = false;
     for (int i = 0; i < 2000; ++i) {
         int v = Random::Range(0, 4);
@@ -255,7 +264,14 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         float in;
         int out;
     };
-    for (Case c : {Case{2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {0.49999997f, 0}, {-0.6f, -1}, {7.0f, 7},
-                   {1e20f, 2147483647}, {-1e20f, -2147483647 - 1}})
+    for (Case c : {Case{2.5f, 2},
+                   {3.5f, 4},
+                   {-0.5f, 0},
+                   {-1.5f, -2},
+                   {0.49999997f, 0},
+                   {-0.6f, -1},
+                   {7.0f, 7},
+                   {1e20f, 2147483647},
+                   {-1e20f, -2147483647 - 1}})
         EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
 }

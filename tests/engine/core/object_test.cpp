@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/box_collider2d.hpp"
+#include "engine/runtime/engine.hpp"
 #include "tests/support/temp_content.hpp"
 
 namespace reftest {

@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component_registry.hpp"
-#include "engine/runtime/engine.hpp"
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/prefab_ref.hpp"
 #include "engine/physics/box_collider2d.hpp"
+#include "engine/runtime/engine.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;
@@ -23,7 +23,7 @@ struct Penalty {
 };
 
 class Wiring : public Behaviour {
-public:
+  public:
     Ref<GameObject> target;
     Ref<BoxCollider2D> box;
     PrefabRef spawn;
@@ -66,7 +66,8 @@ struct LoaderFixture : ::testing::Test {
     std::string LoadWith(const std::string& component, bool expectOk) {
         dir.Write("scenes/t.json", R"({"objects": [
             {"name": "Target", "position": [1, 2], "components": [{"type": "BoxCollider2D", "size": [2, 3]}]},
-            {"name": "Holder", "components": [)" + component + R"(]}]})");
+            {"name": "Holder", "components": [)" +
+                                       component + R"(]}]})");
         testing::internal::CaptureStderr();
         bool ok = engine->LoadSceneNow("t");
         std::string err = testing::internal::GetCapturedStderr();
@@ -79,7 +80,8 @@ struct LoaderFixture : ::testing::Test {
 TEST_F(LoaderFixture, FieldsReferencesMasksAndTemplatesLoad) {
     LoadWith(R"({"type": "Wiring", "target": "Target", "box": "Target", "spawn": "Prefabs/Crate",
         "variants": ["Prefabs/Crate", "Prefabs/Crate"], "penalties": [{"mask": ["Stone"], "penalty": 3}],
-        "mask": ["Dirt", "Ladder"], "speed": 0.5, "flag": true, "label": "Złoto", "tint": [1, 0.5, 0, 1]})", true);
+        "mask": ["Dirt", "Ladder"], "speed": 0.5, "flag": true, "label": "Złoto", "tint": [1, 0.5, 0, 1]})",
+             true);
     Scene& s = *engine->activeScene();
     auto* w = s.Find("Holder")->GetComponent<Wiring>();
     ASSERT_NE(w, nullptr);
@@ -125,11 +127,15 @@ TEST_F(LoaderFixture, BrokenFilesNameTheFileObjectAndFieldAndDoNotLoad) {
         {R"({"type": "Wiring", "speed": "fast"})", "field 'speed': expected a number, got a text"},
         {R"({"type": "Wiring", "speed": 1, "flag": 1})", "field 'flag': expected true or false"},
         {R"({"type": "Wiring", "speed": 1, "target": "Nobody"})", "field 'target': no object named 'Nobody'"},
-        {R"({"type": "Wiring", "speed": 1, "box": "Holder"})", "field 'box': object 'Holder' has no component"},
+        {R"({"type": "Wiring", "speed": 1, "box": "Holder"})",
+         "field 'box': object 'Holder' has no component"},
         {R"({"type": "Wiring", "speed": 1, "mask": ["Lava"]})", "field 'mask': unknown layer 'Lava'"},
-        {R"({"type": "Wiring", "speed": 1, "penalties": [{"mask": ["Lava"]}]})", "field 'penalties[0].mask': unknown layer"},
-        {R"({"type": "Wiring", "speed": 1, "spawn": "Prefabs/Missing"})", "field 'spawn': template 'Prefabs/Missing'"},
-        {R"({"type": "Wiring", "speed": 1, "spawn": "../../etc/passwd"})", "may not leave the content folder"},
+        {R"({"type": "Wiring", "speed": 1, "penalties": [{"mask": ["Lava"]}]})",
+         "field 'penalties[0].mask': unknown layer"},
+        {R"({"type": "Wiring", "speed": 1, "spawn": "Prefabs/Missing"})",
+         "field 'spawn': template 'Prefabs/Missing'"},
+        {R"({"type": "Wiring", "speed": 1, "spawn": "../../etc/passwd"})",
+         "may not leave the content folder"},
         {R"({"type": "Wiring"})", "field 'speed': missing required field"},
         {R"({"type": "Wiring", "speed": null})", "field 'speed': required field cannot be null"},
     };
@@ -154,7 +160,9 @@ TEST_F(LoaderFixture, BrokenFilesNameTheFileObjectAndFieldAndDoNotLoad) {
     EXPECT_NE(err.find("object 'X': field 'layer': unknown layer 'Lava'"), std::string::npos) << err;
 
     // A broken template fails the scene that uses it, naming the template's file.
-    dir.Write("prefabs/Broken.json", R"({"name": "B", "components": [{"type": "BoxCollider2D", "size": 3}]})");
+    dir.Write("prefabs/Broken.json",
+              R"({"name": "B", "components": [{"type": "BoxCollider2D", "size": 3}]})");
     err = LoadWith(R"({"type": "Wiring", "speed": 1, "spawn": "Prefabs/Broken"})", false);
-    EXPECT_NE(err.find("Broken.json: object 'B': component 'BoxCollider2D': field 'size'"), std::string::npos) << err;
+    EXPECT_NE(err.find("Broken.json: object 'B': component 'BoxCollider2D': field 'size'"), std::string::npos)
+        << err;
 }

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/component_registry.hpp"
-#include "engine/runtime/engine.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/ui/pointer_target.hpp"
 #include "tests/support/temp_content.hpp"
 

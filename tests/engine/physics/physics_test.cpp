@@ -2,18 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/component_registry.hpp"
-#include "engine/runtime/engine.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/physics2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
+#include "engine/runtime/engine.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;
 
 namespace {
 class TriggerLog : public Behaviour {
-public:
+  public:
     std::vector<std::string> events;
     void OnTriggerEnter2D(Collider2D& o) override { events.push_back("enter:" + o.gameObject()->name); }
     void OnTriggerStay2D(Collider2D& o) override { events.push_back("stay:" + o.gameObject()->name); }
@@ -35,7 +35,8 @@ struct PhysicsFixture : ::testing::Test {
         ASSERT_TRUE(engine->LoadSceneNow("empty"));
         scene = engine->activeScene();
     }
-    GameObject* Box(const std::string& name, Vector2 at, Vector2 size, const char* layer = "Default", bool trigger = false) {
+    GameObject* Box(const std::string& name, Vector2 at, Vector2 size, const char* layer = "Default",
+                    bool trigger = false) {
         GameObject* go = scene->CreateGameObject(name);
         go->layer = LayerMask::NameToLayer(layer);
         go->transform().SetPosition(Vector3(at));
@@ -99,10 +100,12 @@ TEST_F(PhysicsFixture, QueriesSeeMovesAndNewObjectsAtOnceAndDestroysAtFrameEnd) 
 
 TEST_F(PhysicsFixture, OverlapCircleReachesSideNeighboursNotDiagonalsAndUsesScaleAndRotation) {
     for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) Box("c" + std::to_string(x) + std::to_string(y), {float(x), float(y)}, {1, 1}, "Dirt");
+        for (int y = -1; y <= 1; ++y)
+            Box("c" + std::to_string(x) + std::to_string(y), {float(x), float(y)}, {1, 1}, "Dirt");
     auto hits = Physics2D::OverlapCircleAll({0, 0}, 0.6f, LayerMask::GetMask({"Dirt"}));
     std::vector<std::string> names;
-    for (auto* c : hits) names.push_back(c->gameObject()->name);
+    for (auto* c : hits)
+        names.push_back(c->gameObject()->name);
     EXPECT_EQ(names, (std::vector<std::string>{"c-10", "c0-1", "c00", "c01", "c10"})) << "creation order";
 
     // A 1x3 box turned a quarter lies along x; its bounds follow.
@@ -143,7 +146,8 @@ TEST_F(PhysicsFixture, TriggersSendEnterStayEveryStepAndExitToBothObjects) {
 
     // Moved out by its velocity: 50 units/s for one 0.02 s step is 1 unit a step.
     mover->GetComponent<Rigidbody2D>()->SetVelocity({50, 0});
-    for (int i = 0; i < 5; ++i) engine->Frame(0.02f);
+    for (int i = 0; i < 5; ++i)
+        engine->Frame(0.02f);
     EXPECT_GT(mover->transform().position().x, 4.0f) << "the step moves the transform";
     ASSERT_FALSE(zoneLog->events.empty());
     EXPECT_EQ(std::count(zoneLog->events.begin(), zoneLog->events.end(), "exit:Mover"), 1);

@@ -1,9 +1,9 @@
 // Camera conversions between screen pixels (bottom-left origin) and the world, and the main camera choice.
 #include <gtest/gtest.h>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/runtime/engine.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;

@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/window/window.hpp"
 #include "tests/support/temp_content.hpp"
 

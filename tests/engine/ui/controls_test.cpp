@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component_registry.hpp"
-#include "engine/runtime/engine.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"

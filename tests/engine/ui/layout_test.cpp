@@ -2,11 +2,11 @@
 // screen position under the canvas; on-screen centres of UI and world objects.
 #include <gtest/gtest.h>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/input/hit_test.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "tests/support/temp_content.hpp"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/runtime/engine.hpp"
-#include "engine/window/window.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/window/window.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/component_registry.hpp"
-#include "engine/runtime/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/window/window.hpp"
 #include "tests/support/temp_content.hpp"
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/render/screen.hpp"
-#include "engine/window/window.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/ui/demo_controller.hpp"
+#include "engine/window/window.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;

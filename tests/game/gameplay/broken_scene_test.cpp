@@ -14,12 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/runtime/engine.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
 #include "game/world/grid.hpp"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/scene.hpp"
@@ -19,6 +18,7 @@
 #include "engine/platform/device_language.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/runtime/engine.hpp"
 #include "engine/ui/text.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/gameplay/player.hpp"

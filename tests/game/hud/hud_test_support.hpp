@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/runtime/engine.hpp"
 #include "game/state/manager.hpp"
 #include "tests/support/temp_content.hpp"
 
@@ -17,9 +17,7 @@ struct EngineTest : ::testing::Test {
     testsupport::TempDir dir;
     std::unique_ptr<engine::Engine> engine;
 
-    void SetUp() override {
-        testsupport::WriteLayers(dir);
-    }
+    void SetUp() override { testsupport::WriteLayers(dir); }
     // Each engine brings its own run state, clock and screen size: nothing to reset by hand.
     void TearDown() override { engine.reset(); }
     /// Writes scenes/s.json with `objects` (a JSON list), makes the engine and loads the scene.

@@ -2,18 +2,18 @@
 // Small mines for tests and benchmarks: a temp content folder holding the real layers and block
 // templates, plus scene files written per case.
 #include <filesystem>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/runtime/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/runtime/engine.hpp"
 #include "game/world/block.hpp"
 #include "game/world/grid.hpp"
 #include "tests/support/temp_content.hpp"
