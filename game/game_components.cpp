@@ -45,6 +45,7 @@ void RegisterGameComponents() {
     RegisterComponent<GoldDisplay>("GoldDisplay");
     RegisterComponent<LeddersDisplay>("LeddersDisplay");
     RegisterComponent<TicketPrice>("TicketPrice");
+    RegisterComponent<Back>("Back");
     RegisterComponent<Paused>("Paused");
     RegisterComponent<Continue>("Continue");
     RegisterComponent<Restart>("Restart");

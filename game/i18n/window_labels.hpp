@@ -4,6 +4,10 @@
 // The fixed labels of the mine's windows and buttons.
 namespace game {
 
+class Back : public FixedLabel {
+    const char* Polish() const override { return "POWRÓT"; }
+    const char* English() const override { return "BACK"; }
+};
 class Paused : public FixedLabel {
     const char* Polish() const override { return "PAUZA"; }
     const char* English() const override { return "PAUSE"; }
