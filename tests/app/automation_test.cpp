@@ -27,10 +27,11 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-/// Runs the game with `args` (shell words), capturing stdout, stderr and the exit code.
-Result RunGame(const testsupport::TempDir& dir, const std::string& args) {
+/// Runs the game with `args` (shell words) and the environment settings `env` ("NAME=value ..."),
+/// capturing stdout, stderr and the exit code.
+Result RunGame(const testsupport::TempDir& dir, const std::string& args, const std::string& env = "") {
     std::string errFile = dir.path() + "/stderr.txt";
-    std::string cmd = std::string(TARROWBY_BINARY_DIR "/tarrowby ") + args + " 2>" + errFile;
+    std::string cmd = env + " " TARROWBY_BINARY_DIR "/tarrowby " + args + " 2>" + errFile;
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)
@@ -203,3 +204,15 @@ TEST(Automation, ScreenshotWritesAPng) {
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find(":1: screenshot"), std::string::npos) << bad.err;
 }
+
+namespace {
+TEST(Automation, AWindowWithoutADisplayIsRefusedWithAHintInsteadOfRunningInvisibly) {
+    testsupport::TempDir dir;
+    // SDL's offscreen driver stands for a machine without a display.
+    Result r = RunGame(dir, "--scene engine_demo --exit-after-first-frame --data-dir " + dir.path() + "/data",
+                       "SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+}  // namespace
