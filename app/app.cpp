@@ -114,6 +114,7 @@ class Session {
     bool Frame() {
         float dt = frameTime_;
         uint64_t now = SDL_GetTicks64();
+        uint64_t frameStart = SDL_GetPerformanceCounter();
         if (!fixed_) {
             dt = framesRun_ == 0
                      ? kDefaultFrameTime
@@ -126,6 +127,8 @@ class Session {
         ++framesRun_;
         if (fixed_ && !cl_.headless)
             Pace();
+        else if (!cl_.headless)
+            PaceToDisplay(frameStart);
         if (cl_.exitAfterFirstFrame)
             return false;
         return !window_->quitRequested();
@@ -171,6 +174,23 @@ class Session {
     }
 
   private:
+    /// A game played by hand never runs faster than the display shows frames, even where the display
+    /// does not hold presenting back (no vsync): the rest of the frame's time is spent waiting, and a
+    /// tap or a key ends the wait at once.
+    void PaceToDisplay(uint64_t frameStart) {
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const uint64_t due = frameStart + static_cast<uint64_t>(freq / window_->refreshRate());
+        for (uint64_t now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+            int ms = static_cast<int>(static_cast<double>(due - now) * 1000.0 / freq);
+            if (ms < 1) {
+                SDL_Delay(0);  // the last fraction of a millisecond: give the core away, then look again
+                continue;
+            }
+            if (SDL_WaitEventTimeout(nullptr, ms) == 1)
+                return;  // input waits: handle it in the next frame without delay
+        }
+    }
+
     /// Keeps a windowed fixed-step run at the pace of the clock, so a person sees it at its real speed.
     void Pace() {
         double due = static_cast<double>(startTicks_) + static_cast<double>(framesRun_) * frameTime_ * 1000.0;

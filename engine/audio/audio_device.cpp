@@ -119,6 +119,15 @@ void AudioDevice::SetVolume(const Voice& voice, float volume) {
         Mix_Volume(voice.channel, ToMixVolume(volume));
 }
 
+void AudioDevice::SetPaused(bool paused) {
+    if (!State().open)
+        return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 int AudioDevice::PlayingCount() {
     return State().open ? Mix_Playing(-1) : 0;
 }

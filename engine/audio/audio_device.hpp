@@ -33,6 +33,8 @@ class AudioDevice {
     static void SetVolume(const Voice& voice, float volume);
     /// Channels sounding now, one-shots included.
     static int PlayingCount();
+    /// Pauses every sound (the app went to the background) or lets it go on where it stopped.
+    static void SetPaused(bool paused);
     /// Output sample rate, channels and bytes per sample frame; zeros while closed.
     static void Format(int& frequency, int& channels, int& bytesPerFrame);
 };

@@ -21,9 +21,16 @@ SpriteCache::~SpriteCache() {
 void SpriteCache::Clear() {
     for (auto& [key, e] : entries_)
         SDL_DestroyTexture(e.texture);
+    ReleaseRetired();
     entries_.clear();
     lru_.clear();
     opaque_.clear();
+}
+
+void SpriteCache::ReleaseRetired() {
+    for (SDL_Texture* t : retired_)
+        SDL_DestroyTexture(t);
+    retired_.clear();
 }
 
 int SpriteCache::Bucket(int px) {
@@ -170,7 +177,8 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
         auto old = entries_.find(lru_.back());
         if (old != entries_.end()) {
             opaque_.erase(old->second.texture);
-            SDL_DestroyTexture(old->second.texture);
+            // The frame being recorded may already use it: it goes once that frame is drawn.
+            retired_.push_back(old->second.texture);
             entries_.erase(old);
         }
         lru_.pop_back();

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,6 +38,9 @@ class SpriteCache {
     size_t textureCount() const { return entries_.size(); }
     /// How many times an SVG was rasterized (cache misses).
     uint64_t rasterizations() const { return rasterizations_; }
+    /// Destroys the textures dropped from the cache since the last call; the window calls it once the
+    /// frame that may still use them has been drawn.
+    void ReleaseRetired();
     void Clear();
 
   private:
@@ -70,6 +74,7 @@ class SpriteCache {
     std::set<std::string> failed_;
     std::set<SDL_Texture*> opaque_;
     uint64_t rasterizations_ = 0;
+    std::vector<SDL_Texture*> retired_;
 };
 
 }  // namespace engine

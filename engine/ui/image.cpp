@@ -7,6 +7,7 @@
 
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/sprite_name.hpp"
 #include "engine/ui/ui_draw_context.hpp"
@@ -35,9 +36,7 @@ void Image::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
     if (sprite.empty()) {
         if (c.a <= 0.0f)
             return;
-        SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(ctx.renderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-        SDL_RenderFillRectF(ctx.renderer, &dst);
+        ctx.list->Fill(dst, SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)}, SDL_BLENDMODE_BLEND);
         return;
     }
     if (!ctx.sprites)
@@ -46,15 +45,16 @@ void Image::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
         ctx.sprites->Get(sprite, static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height)));
     if (!tex)
         return;
-    SDL_SetTextureColorMod(tex, byte(c.r), byte(c.g), byte(c.b));
-    SDL_SetTextureAlphaMod(tex, byte(c.a));
+    SDL_Color tint{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &blend);
     if (fill >= 1.0f) {
-        SDL_RenderCopyF(ctx.renderer, tex, nullptr, &dst);
+        ctx.list->Copy(tex, nullptr, dst, tint, blend);
     } else {
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * fill))), th};
-        SDL_RenderCopyF(ctx.renderer, tex, &src, &dst);
+        ctx.list->Copy(tex, &src, dst, tint, blend);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/load_context.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/ui/font_library.hpp"
 #include "engine/ui/ui_draw_context.hpp"
 #include "engine/ui/ui_layout.hpp"
@@ -114,8 +115,6 @@ void Text::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
         return;
     Color c = EffectiveColor();
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    SDL_SetTextureColorMod(texture_, byte(c.r), byte(c.g), byte(c.b));
-    SDL_SetTextureAlphaMod(texture_, byte(c.a));
     // Place the block in the rectangle (bottom-left coordinates), then flip to the renderer's top-left.
     float w = static_cast<float>(texW_), h = static_cast<float>(texH_);
     float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
@@ -124,13 +123,13 @@ void Text::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
     if (shadowColor.a > 0.0f) {
         float offset = std::max(1.0f, std::round(static_cast<float>(px) / 12.0f));
         SDL_FRect under{dst.x + offset, dst.y + offset, w, h};
-        SDL_SetTextureColorMod(texture_, byte(shadowColor.r), byte(shadowColor.g), byte(shadowColor.b));
-        SDL_SetTextureAlphaMod(texture_, byte(shadowColor.a * c.a));
-        SDL_RenderCopyF(ctx.renderer, texture_, nullptr, &under);
-        SDL_SetTextureColorMod(texture_, byte(c.r), byte(c.g), byte(c.b));
-        SDL_SetTextureAlphaMod(texture_, byte(c.a));
+        ctx.list->Copy(texture_, nullptr, under,
+                       SDL_Color{byte(shadowColor.r), byte(shadowColor.g), byte(shadowColor.b),
+                                 byte(shadowColor.a * c.a)},
+                       SDL_BLENDMODE_BLEND);
     }
-    SDL_RenderCopyF(ctx.renderer, texture_, nullptr, &dst);
+    ctx.list->Copy(texture_, nullptr, dst, SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)},
+                   SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace engine

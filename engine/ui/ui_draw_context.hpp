@@ -7,10 +7,13 @@ namespace engine {
 
 class SpriteCache;
 class FontLibrary;
+class DrawList;
 
-/// What UI graphics need to draw themselves into the window's renderer.
+/// What UI graphics need to draw themselves: the renderer to make textures with and the frame's draw
+/// list to record their drawing in.
 struct UiDrawContext {
     SDL_Renderer* renderer = nullptr;
+    DrawList* list = nullptr;
     SpriteCache* sprites = nullptr;
     FontLibrary* fonts = nullptr;
     /// Screen pixels per reference pixel.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/audio/audio_device.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/run_context.hpp"
@@ -18,6 +19,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "engine/ui/font_library.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_draw_context.hpp"
 #include "engine/ui/ui_renderer.hpp"
 
@@ -64,7 +66,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     }
     Uint32 rflags = static_cast<Uint32>(SDL_RENDERER_SOFTWARE);
     if (!o.headless) {
-        rflags = static_cast<Uint32>(SDL_RENDERER_ACCELERATED);
+        // A renderer chosen by name (SDL_RENDER_DRIVER, e.g. "software") is taken as it is.
+        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        rflags = chosen && *chosen ? 0u : static_cast<Uint32>(SDL_RENDERER_ACCELERATED);
+        // The software renderer's picture goes to the screen as it is, not through an OpenGL copy.
+        if (chosen && std::string(chosen) == "software")
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (o.vsync)
             rflags |= static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
     }
@@ -78,6 +85,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("cannot create the renderer: " + err);
     }
+    SDL_RendererInfo info{};
+    w->keepsPicture_ =
+        SDL_GetRendererInfo(w->renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
     UiDrawContext::NextGeneration();
     w->sprites_ = std::make_unique<SpriteCache>(w->renderer_);
     w->fonts_ = std::make_unique<FontLibrary>();  // throws with the font paths tried
@@ -100,12 +110,20 @@ Window::~Window() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+double Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60.0;
+}
+
 void Window::UpdateSize() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
         SDL_GetWindowSize(window_, &w, &h);
     width_ = std::max(1, w);
     height_ = std::max(1, h);
+    mustRedraw_ = true;
     Screen::SetSize(width_, height_);
 }
 
@@ -131,6 +149,7 @@ void Window::PollEvents(RunContext& run) {
                 if (!inBackground_) {
                     inBackground_ = true;
                     PlayerPrefs::Save();
+                    AudioDevice::SetPaused(true);
                     if (Scene* s = run.activeScene())
                         s->Broadcast([](Behaviour& b) { b.OnApplicationPause(true); });
                 }
@@ -138,6 +157,8 @@ void Window::PollEvents(RunContext& run) {
             case SDL_APP_DIDENTERFOREGROUND:
                 if (inBackground_) {
                     inBackground_ = false;
+                    mustRedraw_ = true;
+                    AudioDevice::SetPaused(false);
                     if (Scene* s = run.activeScene())
                         s->Broadcast([](Behaviour& b) { b.OnApplicationPause(false); });
                 }
@@ -147,6 +168,12 @@ void Window::PollEvents(RunContext& run) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateSize();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    mustRedraw_ = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                mustRedraw_ = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -252,44 +279,68 @@ void Window::DrawWorld(const Scene& scene) {
         }
         if (!tex)
             continue;
-        SDL_SetTextureColorMod(tex, Byte(r->color.r), Byte(r->color.g), Byte(r->color.b));
-        SDL_SetTextureAlphaMod(tex, Byte(r->color.a));
         bool opaqueCopy = sprites_->IsOpaque(tex) && r->color.a >= 1.0f;
-        SDL_SetTextureBlendMode(tex, opaqueCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        if (drawAngle == 0.0f && flip == 0)
-            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, static_cast<double>(drawAngle), nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+        list_.Copy(tex, nullptr, dst,
+                   SDL_Color{Byte(r->color.r), Byte(r->color.g), Byte(r->color.b), Byte(r->color.a)},
+                   opaqueCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, static_cast<double>(drawAngle),
+                   flip);
     }
 }
 
-void Window::DrawFrame(const Scene* scene) {
+void Window::RecordFrame(const Scene* scene) {
     Camera* cam = scene ? Camera::main() : nullptr;
     Color bg = cam ? cam->backgroundColor : Color::Black();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
-    if (!scene)
-        return;
-    DrawWorld(*scene);
-    UiDrawContext ctx;
-    ctx.renderer = renderer_;
-    ctx.sprites = sprites_.get();
-    ctx.fonts = fonts_.get();
-    ctx.scale = std::min(static_cast<float>(width_) / 1280.0f, static_cast<float>(height_) / 720.0f);
-    ctx.screenHeight = height_;
-    ctx.generation = UiDrawContext::CurrentGeneration();
-    UiRenderer::Draw(*scene, ctx);
+    list_.Begin(SDL_Color{Byte(bg.r), Byte(bg.g), Byte(bg.b), 255});
+    if (scene) {
+        DrawWorld(*scene);
+        UiDrawContext ctx;
+        ctx.renderer = renderer_;
+        ctx.list = &list_;
+        ctx.sprites = sprites_.get();
+        ctx.fonts = fonts_.get();
+        ctx.scale = std::min(static_cast<float>(width_) / 1280.0f, static_cast<float>(height_) / 720.0f);
+        ctx.screenHeight = height_;
+        ctx.generation = UiDrawContext::CurrentGeneration();
+        UiRenderer::Draw(*scene, ctx);
+    }
+    // Any texture made while recording (or a freed one's address reused) makes the frame new.
+    list_.SetTextureSerial(sprites_->rasterizations() + Text::glyphRenders());
+}
+
+void Window::DrawFrame(const Scene* scene) {
+    RecordFrame(scene);
+    list_.Replay(renderer_);
+    sprites_->ReleaseRetired();
 }
 
 void Window::Render(RunContext& run) {
-    DrawFrame(run.activeScene());
+    // In the background nothing is seen: nothing is drawn.
+    if (inBackground_)
+        return;
+    RecordFrame(run.activeScene());
+    // A frame that would look exactly like the one on the screen is not drawn again (a paused game, a
+    // still view), unless the window's contents were lost or resized.
+    if (!mustRedraw_ && list_.SameAs(shown_)) {
+        sprites_->ReleaseRetired();
+        return;
+    }
+    // The software renderer keeps its picture between frames: only the areas that changed are drawn.
+    std::vector<SDL_Rect> areas;
+    if (!mustRedraw_ && keepsPicture_ && list_.Damage(shown_, width_, height_, areas)) {
+        for (const SDL_Rect& a : areas)
+            list_.Replay(renderer_, &a);
+    } else {
+        list_.Replay(renderer_);
+    }
+    sprites_->ReleaseRetired();
     SDL_RenderPresent(renderer_);
+    std::swap(list_, shown_);
+    mustRedraw_ = false;
     ++framesPresented_;
 }
 
 bool Window::SaveScreenshot(const std::string& path) {
+    mustRedraw_ = true;  // the picture drawn here is not the one on the screen
     DrawFrame(RunContext::Current().activeScene());
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine_module.hpp"
+#include "engine/render/draw_list.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -41,12 +42,15 @@ class Window : public EngineModule {
     int width() const { return width_; }
     int height() const { return height_; }
     bool headless() const { return headless_; }
+    /// Frames per second the window's display shows (60 when the display does not say).
+    double refreshRate() const;
     /// Writes the whole window as a PNG of the current frame (drawn again from the scene as it stands);
     /// false, with a logged reason, when it cannot.
     bool SaveScreenshot(const std::string& path);
     /// The player closed the window (or the system asked the app to quit).
     bool quitRequested() const { return quitRequested_; }
-    /// Frames presented so far.
+    /// Frames presented so far. A frame that would look exactly like the one on the screen is not drawn
+    /// or presented again, so a still game presents nothing.
     uint64_t framesPresented() const { return framesPresented_; }
 
     /// Draws the scene (world, then UI) into the back buffer without presenting.
@@ -62,6 +66,8 @@ class Window : public EngineModule {
     Window() = default;
     void UpdateSize();
     void DrawWorld(const Scene& scene);
+    /// Records the scene's frame (world, then UI) into `list_`.
+    void RecordFrame(const Scene* scene);
     struct PixelPoint {
         float x, y;
     };
@@ -83,6 +89,12 @@ class Window : public EngineModule {
     bool mouseHeld_ = false;
     int64_t finger_ = -1;
     uint64_t framesPresented_ = 0;
+    DrawList list_;   // the frame being made
+    DrawList shown_;  // the frame on the screen
+    bool mustRedraw_ = true;
+    /// The renderer's target keeps its pixels after presenting (the software renderer), so a frame may
+    /// draw only what changed.
+    bool keepsPicture_ = false;
 };
 
 }  // namespace engine

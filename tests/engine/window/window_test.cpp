@@ -70,3 +70,58 @@ TEST(Window, DemoSceneScreenshotIsTheWholeWindowWithItsColours) {
     EXPECT_FALSE(Near(block, {0x5a, 0x86, 0xb0}, 20));
     SDL_FreeSurface(shot);
 }
+
+namespace {
+std::vector<uint32_t> ReadBack(const Window& w) {
+    std::vector<uint32_t> px(static_cast<size_t>(w.width()) * static_cast<size_t>(w.height()));
+    SDL_RenderReadPixels(w.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w.width() * 4);
+    return px;
+}
+}  // namespace
+
+// A frame that looks like the one on the screen is not drawn again, and a frame that differs only in a
+// few places (the drifting clouds) redraws only those: the picture must still be exactly the full one.
+TEST(Window, StillFramesAreNotDrawnAgainAndPartlyDrawnFramesMatchAFullDrawing) {
+    testsupport::TempDir data;
+    Engine::Options o;
+    o.contentDir = TARROWBY_BUILD_CONTENT_DIR;
+    o.dataDir = data.path();
+    o.seed = 3;
+    Engine engine(o);
+    auto window = Window::Create({.headless = true});
+    InputModule input;
+    engine.AddModule(window.get());
+    engine.AddModule(&input);
+    ASSERT_TRUE(engine.LoadSceneNow("01_mine1"));
+
+    // A first start shows the tutorial with the game stopped: after the first frames nothing changes.
+    for (int i = 0; i < 40; ++i)
+        engine.Frame(1.0f / 60.0f);
+    ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+    uint64_t presented = window->framesPresented();
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(window->framesPresented(), presented) << "a still picture is presented once";
+
+    // Running again: the clouds drift. Every presented picture equals a full drawing of that frame.
+    engine::Time::SetTimeScale(1.0f);
+    int compared = 0;
+    for (int i = 0; i < 240; ++i) {
+        uint64_t before = window->framesPresented();
+        engine.Frame(1.0f / 60.0f);
+        if (i % 20 != 19 || window->framesPresented() == before)
+            continue;
+        std::vector<uint32_t> shown = ReadBack(*window);
+        window->DrawFrame(engine.activeScene());
+        std::vector<uint32_t> full = ReadBack(*window);
+        size_t differing = 0, first = 0;
+        for (size_t k = 0; k < shown.size(); ++k)
+            if (shown[k] != full[k] && differing++ == 0)
+                first = k;
+        ASSERT_EQ(differing, 0u) << "frame " << i << ": first at x " << first % 1280 << ", y "
+                                 << first / 1280;
+        ++compared;
+    }
+    EXPECT_GE(compared, 6);
+    EXPECT_GT(window->framesPresented(), presented + 60) << "moving clouds are drawn";
+}

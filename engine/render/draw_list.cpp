@@ -1,0 +1,168 @@
+#include "engine/render/draw_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+namespace {
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+}  // namespace
+
+void DrawList::Begin(SDL_Color background) {
+    background_ = background;
+    commands_.clear();
+}
+
+void DrawList::Fill(const SDL_FRect& dst, SDL_Color color, SDL_BlendMode blend) {
+    Command c;
+    c.dst = dst;
+    c.color = color;
+    c.blend = blend;
+    commands_.push_back(c);
+}
+
+void DrawList::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color tint,
+                    SDL_BlendMode blend, double angle, int flip) {
+    Command c;
+    c.texture = texture;
+    if (src) {
+        c.src = *src;
+        c.hasSrc = true;
+    }
+    c.dst = dst;
+    c.color = tint;
+    c.blend = blend;
+    c.angle = angle;
+    c.flip = flip;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    float sw = src ? static_cast<float>(src->w) : static_cast<float>(tw);
+    float sh = src ? static_cast<float>(src->h) : static_cast<float>(th);
+    c.resampled = angle != 0.0 || flip != SDL_FLIP_NONE || sw != dst.w || sh != dst.h;
+    commands_.push_back(c);
+}
+
+bool DrawList::Command::operator==(const Command& o) const {
+    return texture == o.texture && hasSrc == o.hasSrc &&
+           (!hasSrc || (src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h)) &&
+           SameRect(dst, o.dst) && SameColor(color, o.color) && blend == o.blend && angle == o.angle &&
+           flip == o.flip;
+}
+
+bool DrawList::SameAs(const DrawList& other) const {
+    return textureSerial_ == other.textureSerial_ && SameColor(background_, other.background_) &&
+           commands_ == other.commands_;
+}
+
+namespace {
+// The pixels a command may touch: its rectangle, or for a turned copy the square around its circle.
+SDL_Rect Reach(const SDL_FRect& r, double angle) {
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+    if (angle != 0.0) {
+        float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+        float half = 0.5f * std::sqrt(r.w * r.w + r.h * r.h);
+        x0 = cx - half, x1 = cx + half, y0 = cy - half, y1 = cy + half;
+    }
+    // One pixel of margin for the renderer's rounding of fractional edges.
+    int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
+    int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;
+    return SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+void Add(std::vector<SDL_Rect>& areas, SDL_Rect r, int width, int height) {
+    SDL_Rect screen{0, 0, width, height};
+    SDL_Rect on{};
+    if (!SDL_IntersectRect(&r, &screen, &on))
+        return;
+    // Areas that touch become one, so that no pixel is drawn twice.
+    for (size_t i = 0; i < areas.size(); ++i)
+        if (SDL_HasIntersection(&areas[i], &on)) {
+            SDL_Rect both{};
+            SDL_UnionRect(&areas[i], &on, &both);
+            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+            Add(areas, both, width, height);
+            return;
+        }
+    areas.push_back(on);
+}
+}  // namespace
+
+bool DrawList::Damage(const DrawList& shown, int width, int height, std::vector<SDL_Rect>& areas) const {
+    constexpr size_t kMostAreas = 16;
+    areas.clear();
+    if (textureSerial_ != shown.textureSerial_ || !SameColor(background_, shown.background_) ||
+        commands_.size() != shown.commands_.size())
+        return false;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const Command& now = commands_[i];
+        const Command& was = shown.commands_[i];
+        if (now == was)
+            continue;
+        if (now.texture != was.texture || now.blend != was.blend)
+            return false;  // another kind of frame: not worth the bookkeeping
+        Add(areas, Reach(was.dst, was.angle), width, height);
+        Add(areas, Reach(now.dst, now.angle), width, height);
+        if (areas.size() > kMostAreas)
+            return false;
+    }
+    // Areas grow over the stretched and turned copies they touch, until none is cut.
+    const SDL_Rect screen{0, 0, width, height};
+    for (bool grew = !areas.empty(); grew;) {
+        grew = false;
+        for (const Command& c : commands_) {
+            if (!c.resampled)
+                continue;
+            SDL_Rect whole = Reach(c.dst, c.angle), reach{}, inside{};
+            if (!SDL_IntersectRect(&screen, &whole, &reach))
+                continue;
+            bool cut = std::any_of(areas.begin(), areas.end(), [&](const SDL_Rect& a) {
+                return SDL_IntersectRect(&a, &reach, &inside) && !SDL_RectEquals(&inside, &reach);
+            });
+            if (!cut)
+                continue;
+            Add(areas, reach, width, height);
+            grew = true;
+            if (areas.size() > kMostAreas)
+                return false;
+        }
+    }
+    int64_t area = 0;
+    for (const SDL_Rect& r : areas)
+        area += static_cast<int64_t>(r.w) * r.h;
+    return area * 3 <= static_cast<int64_t>(width) * height;
+}
+
+void DrawList::Replay(SDL_Renderer* renderer, const SDL_Rect* clip) const {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, background_.r, background_.g, background_.b, 255);
+    if (clip) {
+        // Clearing ignores the clip rectangle: fill the area with the background instead.
+        SDL_RenderSetClipRect(renderer, clip);
+        SDL_RenderFillRect(renderer, clip);
+    } else {
+        SDL_RenderClear(renderer);
+    }
+    for (const Command& c : commands_) {
+        if (!c.texture) {
+            SDL_SetRenderDrawBlendMode(renderer, c.blend);
+            SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(renderer, &c.dst);
+            continue;
+        }
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        SDL_SetTextureBlendMode(c.texture, c.blend);
+        const SDL_Rect* src = c.hasSrc ? &c.src : nullptr;
+        if (c.angle == 0.0 && c.flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer, c.texture, src, &c.dst);
+        else
+            SDL_RenderCopyExF(renderer, c.texture, src, &c.dst, c.angle, nullptr,
+                              static_cast<SDL_RendererFlip>(c.flip));
+    }
+    if (clip)
+        SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+}  // namespace engine

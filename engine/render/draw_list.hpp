@@ -1,0 +1,57 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// One frame's drawing, recorded before it reaches the renderer, so that a frame that would look exactly
+/// like the one on the screen can be left undrawn (a paused game, a still view): a phone then idles
+/// instead of redrawing the same picture sixty times a second.
+class DrawList {
+  public:
+    /// Forgets the commands; the frame starts with the background colour.
+    void Begin(SDL_Color background);
+    /// A rectangle of plain colour.
+    void Fill(const SDL_FRect& dst, SDL_Color color, SDL_BlendMode blend);
+    /// A texture (or the `src` part of it) copied into `dst`, tinted, with its blend mode, turned by
+    /// `angle` degrees clockwise and mirrored by `flip`.
+    void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color tint,
+              SDL_BlendMode blend, double angle = 0.0, int flip = SDL_FLIP_NONE);
+    /// A number that changes whenever any texture may have been made or remade (a texture made at the
+    /// address of a freed one must not look like it).
+    void SetTextureSerial(uint64_t serial) { textureSerial_ = serial; }
+
+    /// Same commands on the same textures: the two frames look alike.
+    bool SameAs(const DrawList& other) const;
+    /// The screen areas where this frame differs from `shown`, when the two differ only in some
+    /// commands; false when the whole screen must be drawn again (other textures or commands, or more
+    /// than about a third of a `width` x `height` screen changed).
+    bool Damage(const DrawList& shown, int width, int height, std::vector<SDL_Rect>& areas) const;
+    /// Sends the frame to the renderer; with `clip`, only that rectangle of it (the rest of the target
+    /// keeps what it holds).
+    void Replay(SDL_Renderer* renderer, const SDL_Rect* clip = nullptr) const;
+    size_t size() const { return commands_.size(); }
+
+  private:
+    struct Command {
+        SDL_Texture* texture = nullptr;  // nullptr: a fill
+        SDL_Rect src{};
+        bool hasSrc = false;
+        SDL_FRect dst{};
+        SDL_Color color{};
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        double angle = 0.0;
+        int flip = SDL_FLIP_NONE;
+        /// Stretched or turned while copied: clipped, it would sample its texture differently, so an
+        /// area that touches it takes it whole.
+        bool resampled = false;
+        bool operator==(const Command& o) const;
+    };
+    SDL_Color background_{};
+    uint64_t textureSerial_ = 0;
+    std::vector<Command> commands_;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Measures how much of one core the game takes in a window when nothing moves: paused, playing with the
+# miner still, and with the tutorial open. Runs the real game under Xvfb with SDL's software renderer,
+# each state for 10 s of scripted play, and subtracts the start-up measured the same way.
+# Needs Xvfb (Debian package xvfb) and a build (./scripts/build.sh release).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=build/release/tarrowby
+[ -x "$bin" ] || { echo "idle-budget: build first: ./scripts/build.sh release" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "idle-budget: needs Xvfb (apt-get install xvfb)" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+display=:$((90 + RANDOM % 9))
+Xvfb "$display" -screen 0 1280x720x24 >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+
+close_tutorial='frames 2
+press HelpPage1Next
+press HelpPage2Next
+press HelpPage3Next
+press HelpPage4Next
+press HelpPage5Close
+wait 1'
+printf '%s\n' "$close_tutorial" > "$work/start.txt"
+printf '%s\nwait 10\n' "$close_tutorial" > "$work/still.txt"
+printf '%s\npress PauseButton\nwait 10\n' "$close_tutorial" > "$work/paused.txt"
+printf 'frames 2\nwait 10\n' > "$work/tutorial.txt"
+printf 'frames 2\n' > "$work/tutorial-start.txt"
+
+cpu() {  # seconds of CPU for one scripted run on a fresh data folder
+    rm -rf "$work/data"
+    DISPLAY=$display SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software /usr/bin/time -f '%U %S' \
+        "$bin" --scene 01_mine1 --seed 3 --data-dir "$work/data" --script "$work/$1.txt" 2>&1 >/dev/null |
+        tail -1 | awk '{print $1 + $2}'
+}
+share() {  # percent of one core over the 10 s of the state
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (a - b) * 10 }'
+}
+start=$(cpu start)
+tutorialStart=$(cpu tutorial-start)
+echo "paused:                   $(share "$(cpu paused)" "$start") % of a core (budget 3)"
+echo "playing, the miner still: $(share "$(cpu still)" "$start") % of a core (budget 40)"
+echo "tutorial open:            $(share "$(cpu tutorial)" "$tutorialStart") % of a core"
