@@ -99,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Mine1, CarriageTicket,
                                            TicketCase{"OneCoinLess", -1, -1, false},
                                            TicketCase{"TicketOfZeroWithNoCoins", 2, 0, true},
                                            TicketCase{"TicketOfZeroWithCoins", 0, 5, true}),
-                         [](const ::testing::TestParamInfo<TicketCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<TicketCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(Carriage, TicketOfTheRealMineIsAThirdOfItsGold) {
     LoadMine();
