@@ -238,6 +238,27 @@ TEST_F(Carriage, TappedFromAfarItOpensWhenTheMinerArrives) {
     EXPECT_FALSE(run().PlayerCanMove());
 }
 
+// Time up while the miner walks to the carriage: the walk goes on, but arriving opens nothing, since the
+// level-end window holds the player.
+TEST_F(Carriage, ArrivingAfterTheTimeIsUpOpensNothing) {
+    LoadMine();
+    SetBank(run().TicketPrice());
+    CenterCamera();
+    TapCarriage();
+    ASSERT_TRUE(gm->isWozClicked());
+    gm->czasPlanszaSek = 0.3f;
+    for (int i = 0; i < 100 && !Shown("LevelEndWindow"); ++i)
+        Frames(1);
+    ASSERT_TRUE(Shown("LevelEndWindow"));
+    ASSERT_LT(MinerPos().x, 15.0f) << "the time ran out before the miner reached the carriage";
+    for (int i = 0; i < 2000 && Round(MinerPos().x) < 18; ++i)
+        Frames(1);
+    ASSERT_EQ(Round(MinerPos().x), 18) << "the walk was not stopped";
+    EXPECT_FALSE(Shown("WozWindow"));
+    EXPECT_FALSE(gm->isNextMineReady);
+    EXPECT_EQ(game::PrefsManager::GetLevelUnlocked(2), 0);
+}
+
 // A tunnel along the whole row under the surface: every sideways dig there has the surface above it,
 // which counts as solid, so no marker closes the surface and the walk to the carriage stays open.
 TEST_F(Carriage, TunnelUnderTheWholeTownLeavesTheCarriageReachable) {
