@@ -18,8 +18,12 @@
 #include "game/hud/gold_display.hpp"
 #include "game/hud/ledders_display.hpp"
 #include "game/hud/ticket_price.hpp"
+#include "game/i18n/go.hpp"
+#include "game/i18n/level_end_desc.hpp"
+#include "game/i18n/transport.hpp"
 #include "game/i18n/window_labels.hpp"
 #include "game/pathfinding/pathfinding.hpp"
+#include "game/town/woz.hpp"
 #include "game/world/block.hpp"
 #include "game/world/fow_destroyer.hpp"
 #include "game/world/grid.hpp"
@@ -54,7 +58,11 @@ void RegisterGameComponents() {
     RegisterComponent<Next>("Next");
     RegisterComponent<Prev>("Prev");
     RegisterComponent<TimeIsUpDesc>("TimeIsUpDesc");
+    RegisterComponent<Go>("Go");
+    RegisterComponent<Transport>("Transport");
+    RegisterComponent<LevelEndDesc>("LevelEndDesc");
     RegisterComponent<Pathfinding>("Pathfinding");
+    RegisterComponent<Woz>("Woz");
     RegisterComponent<Block>("Block");
     RegisterComponent<FowDestroyer>("FowDestroyer");
     RegisterComponent<Grid>("Grid");

@@ -1,5 +1,6 @@
 // The first mine under load: a physics step while the miner walks, a headless frame, a rendered frame
-// at 1280x720 on the software renderer, and one tap's grid rebuild plus route search.
+// at 1280x720 on the software renderer (also with the carriage window open), and one tap's grid rebuild
+// plus route search.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
+#include "game/town/woz.hpp"
 #include "game/world/grid.hpp"
 
 using namespace engine;
@@ -64,6 +66,11 @@ struct Mine {
         grid->CreateGrid();
         path->FindPath({0, 16}, {21, 16});
     }
+    /// Opens the carriage window on its next-mine panel, with the stars coming in.
+    void OpenCarriage() {
+        game::Manager::Instance().AddBank(game::Manager::Instance().TicketPrice());
+        engine->activeScene()->FindObjectOfType<game::Woz>()->OpenWoz();
+    }
     /// Starts the walk again, outside the timing, once the miner has arrived.
     void KeepWalking(benchmark::State& state) {
         if (grid->path && !grid->path->empty())
@@ -110,6 +117,25 @@ static void BM_MineRenderedFrame(benchmark::State& state) {
     state.counters["rasterizations"] = static_cast<double>(m.window->sprites().rasterizations());
 }
 BENCHMARK(BM_MineRenderedFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The carriage window open over the mine: its panel, the stars' animations and the ticket label every
+// frame, while the miner goes on walking behind it.
+static void BM_MineRenderedFrameCarriageOpen(benchmark::State& state) {
+    Mine m(true);
+    m.WalkTheSurface();
+    m.OpenCarriage();
+    for (int i = 0; i < 90; ++i)  // the stars come in and the window's textures settle
+        m.engine->Frame(0.02f);
+    for (auto _ : state) {
+        m.KeepWalking(state);
+        m.engine->Frame(1.0f / 60.0f);
+    }
+    state.counters["rasterizations"] = static_cast<double>(m.window->sprites().rasterizations());
+}
+BENCHMARK(BM_MineRenderedFrameCarriageOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 static void BM_MineTapWork(benchmark::State& state) {
     Mine m(false);

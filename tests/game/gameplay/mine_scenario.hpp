@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/mathf.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/hit_test.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/platform/device_language.hpp"
@@ -50,6 +52,8 @@ class MineScenario : public ::testing::Test {
         uint64_t seed = 77;
         /// Runs after the scene is loaded (Awake done) and before its Start, e.g. to set the level time.
         std::function<void(game::GameplayManager&)> beforeStart;
+        /// The mine scene to load.
+        std::string scene = "01_mine1";
     };
 
     void TearDown() override {
@@ -57,7 +61,8 @@ class MineScenario : public ::testing::Test {
         engine::platform::ClearDeviceLanguageOverride();
     }
 
-    /// Loads "01_mine1" and runs its first frame (the start steps and the mine's build).
+    /// Loads the mine (by default "01_mine1") and runs its first frame (the start steps and the mine's
+    /// build).
     void Load(const LoadOptions& o) {
         engine.reset();  // a new engine brings a fresh run state, input queue and screen
         if (!o.language.empty())
@@ -73,7 +78,7 @@ class MineScenario : public ::testing::Test {
             game::PrefsManager::AddFogDestroyerSizeMultiplayer();
         for (int i = 0; i < o.pickLevel; ++i)
             game::PrefsManager::AddMiningPickMultiplayer();
-        ASSERT_TRUE(engine->LoadSceneNow("01_mine1"));
+        ASSERT_TRUE(engine->LoadSceneNow(o.scene));
         gm = scene().FindObjectOfType<game::GameplayManager>();
         grid = scene().FindObjectOfType<game::Grid>();
         player = scene().FindObjectOfType<game::Player>();
@@ -150,6 +155,16 @@ class MineScenario : public ::testing::Test {
         engine->Frame(0.02f);
     }
     void TapCell(int x, int y) { TapWorld(float(x), float(y)); }
+    /// A finger's tap on the on-screen centre of the visible object `name` (a button), dispatched by
+    /// one frame.
+    void Press(const std::string& name) {
+        engine::GameObject* go = scene().Find(name);
+        ASSERT_NE(go, nullptr) << name << " is not in the scene or not active";
+        std::optional<engine::Vector2> at = engine::ScreenCentreOf(*go);
+        ASSERT_TRUE(at.has_value()) << name << " is not on the screen";
+        engine::Input::InjectTap(*at);
+        engine->Frame(0.02f);
+    }
 
     /// The run's energy set to exactly `energy`.
     void SetEnergy(int energy) { run().RemoveEnergy(run().PlayerEnergy() - energy); }

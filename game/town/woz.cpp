@@ -1,0 +1,136 @@
+#include "game/town/woz.hpp"
+
+#include <string>
+
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/physics/box_collider2d.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/physics2d.hpp"
+#include "engine/runtime/engine.hpp"
+#include "game/gameplay/gameplay_manager.hpp"
+#include "game/gameplay/player.hpp"
+#include "game/state/manager.hpp"
+#include "game/state/prefs_manager.hpp"
+
+namespace game {
+
+namespace {
+constexpr float kAtCarriageRayLength = 0.1f;
+constexpr float kStarInterval = 0.5f;
+
+void Show(const engine::Ref<engine::GameObject>& panel, bool on) {
+    if (engine::GameObject* p = panel.get())
+        p->SetActive(on);
+}
+
+void ShowStar(const engine::Ref<engine::Animator>& star) {
+    if (engine::Animator* a = star.get())
+        a->SetTrigger("ShowStar");
+}
+}  // namespace
+
+void Woz::Start() {
+    startTime_ = gameplayManager_->czasPlanszaSek;
+    Show(wozShopWindow, false);
+    Show(showPriceWindow, false);
+    Show(nextMineWindow, false);
+}
+
+void Woz::OnMouseDown() {
+    gameplayManager_->EnterWoz();
+    // Already standing at the carriage: no walk in will come, so open now.
+    engine::Vector3 at = player_->transform().position();
+    float halfWidth = 0.0f;
+    if (auto* box = player_->gameObject()->GetComponent<engine::BoxCollider2D>())
+        halfWidth = box->size().x / 2.0f;
+    if (engine::Physics2D::Raycast({at.x + halfWidth, at.y}, {1.0f, 0.0f}, kAtCarriageRayLength, wozLayer))
+        OpenWoz();
+}
+
+void Woz::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (other.gameObject()->CompareTag("Player") && gameplayManager_->isWozClicked())
+        OpenWoz();
+}
+
+void Woz::OpenWoz() {
+    Manager& m = Manager::Instance();
+    if (!m.PlayerCanMove())
+        return;
+    m.SetPlayerCanMove(false);
+    Show(wozShopWindow, true);
+    if (m.Bank() < m.TicketPrice()) {
+        Show(nextMineWindow, false);
+        Show(showPriceWindow, true);
+        return;
+    }
+    Show(nextMineWindow, true);
+    Show(showPriceWindow, false);
+
+    GameplayManager& level = *gameplayManager_;
+    level.isNextMineReady = true;
+    PrefsManager::UnlockLevel(level.nrPoziomu + 1);
+    // Single precision throughout: with 300 s, 0.4f * 300 is exactly 120.
+    float t = level.czasPlanszaSek;
+    if (t >= startTime_ * Manager::threeStartPercent) {
+        PrefsManager::SetLevelStars(level.nrPoziomu, 3);
+        StartCoroutine(Show3Stars());
+    } else if (t >= startTime_ * Manager::twoStarPercent) {
+        PrefsManager::SetLevelStars(level.nrPoziomu, 2);
+        StartCoroutine(Show2Stars());
+    } else if (t >= startTime_ * Manager::oneStarPercent) {
+        PrefsManager::SetLevelStars(level.nrPoziomu, 1);
+        Show1Star();
+    }
+}
+
+engine::Coroutine Woz::Show3Stars() {
+    ShowStar(star1);
+    co_await engine::WaitForSeconds{kStarInterval};
+    ShowStar(star2);
+    co_await engine::WaitForSeconds{kStarInterval};
+    ShowStar(star3);
+}
+
+engine::Coroutine Woz::Show2Stars() {
+    ShowStar(star1);
+    co_await engine::WaitForSeconds{kStarInterval};
+    ShowStar(star2);
+}
+
+void Woz::Show1Star() {
+    ShowStar(star1);
+}
+
+void Woz::BackToMineButton() {
+    gameplayManager_->LeaveWoz();
+    Manager::Instance().SetPlayerCanMove(true);
+    Show(wozShopWindow, false);
+}
+
+void Woz::GoToNextMine() {
+    int32_t n = gameplayManager_->nrPoziomu;
+    if (n < 1)
+        return;
+    // After the last mine no such scene exists: the load is refused and this window stays open.
+    engine::SceneManager::LoadScene("01_mine" + std::to_string(static_cast<int64_t>(n) + 1));
+}
+
+void Woz::DeclareFields(engine::FieldTable<Woz>& t) {
+    t.Field("gameplayManager", &Woz::gameplayManager_, true)
+        .Field("player", &Woz::player_, true)
+        .Field("wozLayer", &Woz::wozLayer)
+        .Field("wozShopWindow", &Woz::wozShopWindow, true)
+        .Field("showPriceWindow", &Woz::showPriceWindow, true)
+        .Field("nextMineWindow", &Woz::nextMineWindow, true)
+        .Field("star1", &Woz::star1, true)
+        .Field("star2", &Woz::star2, true)
+        .Field("star3", &Woz::star3, true)
+        .ReadOnly<float>("startTime", [](const Woz& w) { return w.startTime_; })
+        .Operation("OpenWoz", &Woz::OpenWoz)
+        .Operation("BackToMineButton", &Woz::BackToMineButton)
+        .Operation("GoToNextMine", &Woz::GoToNextMine);
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/anim/animator.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/coroutine.hpp"
+#include "engine/core/field_table_fwd.hpp"
+#include "engine/core/layer_mask.hpp"
+
+namespace game {
+
+class GameplayManager;
+class Player;
+
+/// The carriage: the way out of a mine. Tapped, it sends the miner there and opens its window on
+/// arrival; with the ticket covered the mine is complete: the clock stops, the next mine is unlocked,
+/// the stars are stored and shown, and the window's button rides on to the next mine.
+class Woz : public engine::Behaviour {
+  public:
+    /// Layer mask of the carriage, for the check whether the miner already stands at it.
+    engine::LayerMask wozLayer;
+    /// The carriage window and its two panels: the ticket price, and the ride to the next mine.
+    engine::Ref<engine::GameObject> wozShopWindow;
+    engine::Ref<engine::GameObject> showPriceWindow;
+    engine::Ref<engine::GameObject> nextMineWindow;
+    /// The window's three stars; each animator has the trigger "ShowStar".
+    engine::Ref<engine::Animator> star1;
+    engine::Ref<engine::Animator> star2;
+    engine::Ref<engine::Animator> star3;
+
+    void Start() override;
+    /// A tap on the carriage makes it the miner's destination, and opens the window at once when the
+    /// miner already stands at it.
+    void OnMouseDown() override;
+    /// The miner walking in after a tap on the carriage opens the window.
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+    /// Opens the window unless another one holds the player: the price panel when the bank does not
+    /// cover the ticket, else the next-mine panel, with the mine completed and rated.
+    void OpenWoz();
+    /// Closes the window and gives the player back control; a completed mine stays completed.
+    void BackToMineButton();
+    /// Loads the next mine's scene ("01_mine" and this mine's number + 1).
+    void GoToNextMine();
+
+    /// The level clock's value when the carriage started: the mine's full time.
+    float startTime() const { return startTime_; }
+
+    static void DeclareFields(engine::FieldTable<Woz>& t);
+
+  private:
+    engine::Coroutine Show3Stars();
+    engine::Coroutine Show2Stars();
+    void Show1Star();
+
+    engine::Ref<GameplayManager> gameplayManager_;
+    engine::Ref<Player> player_;
+    float startTime_ = 0.0f;
+};
+
+}  // namespace game
