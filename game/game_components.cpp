@@ -20,6 +20,7 @@
 #include "game/hud/ticket_price.hpp"
 #include "game/i18n/window_labels.hpp"
 #include "game/pathfinding/pathfinding.hpp"
+#include "game/town/bank.hpp"
 #include "game/world/block.hpp"
 #include "game/world/fow_destroyer.hpp"
 #include "game/world/grid.hpp"
@@ -55,6 +56,7 @@ void RegisterGameComponents() {
     RegisterComponent<Prev>("Prev");
     RegisterComponent<TimeIsUpDesc>("TimeIsUpDesc");
     RegisterComponent<Pathfinding>("Pathfinding");
+    RegisterComponent<Bank>("Bank");
     RegisterComponent<Block>("Block");
     RegisterComponent<FowDestroyer>("FowDestroyer");
     RegisterComponent<Grid>("Grid");

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/mathf.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/hit_test.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/platform/device_language.hpp"
@@ -150,6 +152,16 @@ class MineScenario : public ::testing::Test {
         engine->Frame(0.02f);
     }
     void TapCell(int x, int y) { TapWorld(float(x), float(y)); }
+    /// A finger's tap on the on-screen centre of the shown object `name` (a building, a button), as the
+    /// automation's `press` does, dispatched by one frame.
+    void Press(const std::string& name) {
+        engine::GameObject* go = scene().Find(name);
+        ASSERT_NE(go, nullptr) << "no shown object named " << name;
+        std::optional<engine::Vector2> px = engine::ScreenCentreOf(*go);
+        ASSERT_TRUE(px.has_value()) << name << " is not on the screen";
+        engine::Input::InjectTap(*px);
+        engine->Frame(0.02f);
+    }
 
     /// The run's energy set to exactly `energy`.
     void SetEnergy(int energy) { run().RemoveEnergy(run().PlayerEnergy() - energy); }
