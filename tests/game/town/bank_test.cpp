@@ -34,17 +34,15 @@ class BankScenario : public MineScenario {
         return scene().FindIncludingInactive(name)->GetComponent<engine::Text>();
     }
     engine::Text* Counter() const { return Label("BankCounter"); }
-    engine::AudioSource* Sound() const {
-        return scene().Find("Bank")->GetComponent<engine::AudioSource>();
-    }
+    engine::AudioSource* Sound() const { return scene().Find("Bank")->GetComponent<engine::AudioSource>(); }
 
     /// Taps the bank and runs frames until its window opens (at most `limit`).
     void WalkIn(int limit = 200) {
         Press("Bank");
         for (int i = 0; i < limit && !WindowShown(); ++i)
             Frames(1);
-        ASSERT_TRUE(WindowShown()) << "the miner never opened the bank; he stands at " << MinerPos().x
-                                   << ", " << MinerPos().y;
+        ASSERT_TRUE(WindowShown()) << "the miner never opened the bank; he stands at " << MinerPos().x << ", "
+                                   << MinerPos().y;
     }
 
     /// Runs frames until the sale is over (gold 0 and the bank still for a while), recording each one;
@@ -214,15 +212,18 @@ TEST_F(BankScenario, CoinsTakenDuringTheCoinPhaseAreNotPaidBack) {
         std::function<void(int frame, int taken)> take;
     };
     const std::vector<Case> cases{
-        {"twenty coins at once", [](int frame, int) {
+        {"twenty coins at once",
+         [](int frame, int) {
              if (frame == 30)
                  game::Manager::Instance().RemoveBank(20);
          }},
-        {"one coin per step, as a payment counts down", [](int frame, int) {
+        {"one coin per step, as a payment counts down",
+         [](int frame, int) {
              if (frame >= 10 && frame < 30)
                  game::Manager::Instance().RemoveBank(1);
          }},
-        {"twenty coins before the last coin step", [](int, int taken) {
+        {"twenty coins before the last coin step",
+         [](int, int taken) {
              if (taken == 0 && game::Manager::Instance().Bank() == 119)
                  game::Manager::Instance().RemoveBank(20);
          }},
