@@ -113,6 +113,37 @@ TEST_F(BankScenario, SellingTenGoldCountsTheCoinsUpThenTheGoldDown) {
     EXPECT_FALSE(run().PlayerCanMove());
 }
 
+// Wherever the drawn building is tapped, the tap reaches the bank, and the miner is walked to the
+// surface cell below the tap and into the bank's area; the surface under the building stays open ground.
+TEST_F(BankScenario, ATapAnywhereOnTheBuildingOpensTheBank) {
+    struct Point {
+        const char* where;
+        float x, y;
+    };
+    const Point points[] = {
+        {"the door", 3.0f, 16.2f},       {"the roof's peak", 3.0f, 18.3f}, {"the left wall", 1.8f, 17.0f},
+        {"the right wall", 4.2f, 16.8f}, {"the sign", 3.6f, 17.9f},        {"the doorstep", 2.6f, 15.7f},
+    };
+    for (const Point& p : points) {
+        SCOPED_TRACE(p.where);
+        Load();
+        grid->CreateGrid();
+        for (int x = 2; x <= 4; ++x) {
+            game::Node* n = grid->NodeFromWorldPoint({float(x), 16.0f});
+            ASSERT_NE(n, nullptr);
+            EXPECT_TRUE(n->walkable) << "cell " << x;
+            EXPECT_EQ(n->movementPenalty, 0) << "cell " << x;
+        }
+        SetGold(1);
+        TapWorld(p.x, p.y);
+        EXPECT_TRUE(gm->isBankClicked());
+        for (int i = 0; i < 200 && !WindowShown(); ++i)
+            Frames(1);
+        EXPECT_TRUE(WindowShown());
+        EXPECT_EQ(gm->travelDestination, engine::Vector2(float(Round(p.x)), 16.0f));
+    }
+}
+
 TEST_F(BankScenario, WithNoGoldTheWindowOpensAndNothingIsCredited) {
     Load();
     const engine::Color original = Counter()->color;
