@@ -23,6 +23,7 @@
 #include "game/i18n/transport.hpp"
 #include "game/i18n/window_labels.hpp"
 #include "game/pathfinding/pathfinding.hpp"
+#include "game/town/bank.hpp"
 #include "game/town/woz.hpp"
 #include "game/world/block.hpp"
 #include "game/world/fow_destroyer.hpp"
@@ -62,6 +63,7 @@ void RegisterGameComponents() {
     RegisterComponent<Transport>("Transport");
     RegisterComponent<LevelEndDesc>("LevelEndDesc");
     RegisterComponent<Pathfinding>("Pathfinding");
+    RegisterComponent<Bank>("Bank");
     RegisterComponent<Woz>("Woz");
     RegisterComponent<Block>("Block");
     RegisterComponent<FowDestroyer>("FowDestroyer");

@@ -176,10 +176,11 @@ TEST_F(SynthOutput, EverySoundIsPcmOfTheRightLengthAndLevel) {
         double maxPeakDb;
     };
     // effects peak near -3 dBFS; the music sits lower, near -6 dBFS, under them
-    const std::array<Case, 7> cases{{
+    const std::array<Case, 8> cases{{
         {"dig.wav", 1.4, 1.8, -4.5, -1.5},
         {"gold.wav", 0.5, 0.7, -4.5, -1.5},
         {"coin.wav", 0.1, 0.2, -4.5, -1.5},
+        {"coins.wav", 0.8, 1.0, -4.5, -1.5},
         {"chime.wav", 0.7, 0.9, -4.5, -1.5},
         {"click.wav", 0.04, 0.08, -4.5, -1.5},
         {"refuse.wav", 0.25, 0.35, -4.5, -1.5},
@@ -268,7 +269,7 @@ TEST_F(SynthOutput, SameBuildWritesTheSameFiles) {
                   ReadBytes(std::filesystem::path(again.path()) / entry.path().filename()))
             << entry.path().filename() << " changed between runs";
     }
-    EXPECT_EQ(compared, 7);
+    EXPECT_EQ(compared, 8);
 }
 
 TEST(Synth, BadCommandLineFailsWithAMessage) {

@@ -22,6 +22,8 @@ Buffer Dig();
 Buffer Gold();
 /// A short coin clink, played once per coin counted.
 Buffer Coin();
+/// A handful of coins poured out, clinking for about 0.9 s: gold sold at the bank.
+Buffer Coins();
 /// A pleasant rising two-note chime for a success.
 Buffer Chime();
 /// A soft wooden click for buttons.

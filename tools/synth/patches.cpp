@@ -122,10 +122,11 @@ Buffer Refuse() {
 }
 
 std::span<const Patch> Patches() {
-    static constexpr std::array<Patch, 7> kPatches{{
+    static constexpr std::array<Patch, 8> kPatches{{
         {"dig.wav", &Dig},
         {"gold.wav", &Gold},
         {"coin.wav", &Coin},
+        {"coins.wav", &Coins},
         {"chime.wav", &Chime},
         {"click.wav", &Click},
         {"refuse.wav", &Refuse},
