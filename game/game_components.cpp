@@ -17,9 +17,18 @@
 #include "game/hud/floating_text.hpp"
 #include "game/hud/gold_display.hpp"
 #include "game/hud/ledders_display.hpp"
+#include "game/hud/shop_backpack_display_price.hpp"
+#include "game/hud/shop_boots_display_price.hpp"
+#include "game/hud/shop_display_miningpick_price.hpp"
+#include "game/hud/shop_energy_display_price.hpp"
+#include "game/hud/shop_ladder_display_price.hpp"
+#include "game/hud/shop_lamp_display_price.hpp"
 #include "game/hud/ticket_price.hpp"
+#include "game/i18n/shop_composed_labels.hpp"
+#include "game/i18n/shop_labels.hpp"
 #include "game/i18n/window_labels.hpp"
 #include "game/pathfinding/pathfinding.hpp"
+#include "game/town/sklep.hpp"
 #include "game/world/block.hpp"
 #include "game/world/fow_destroyer.hpp"
 #include "game/world/grid.hpp"
@@ -44,6 +53,12 @@ void RegisterGameComponents() {
     RegisterComponent<FloatingText>("FloatingText");
     RegisterComponent<GoldDisplay>("GoldDisplay");
     RegisterComponent<LeddersDisplay>("LeddersDisplay");
+    RegisterComponent<ShopBackpackDisplayPrice>("ShopBackpackDisplayPrice");
+    RegisterComponent<ShopBootsDisplayPrice>("ShopBootsDisplayPrice");
+    RegisterComponent<ShopDisplayMiningpickPrice>("ShopDisplayMiningpickPrice");
+    RegisterComponent<ShopEnergyDisplayPrice>("ShopEnergyDisplayPrice");
+    RegisterComponent<ShopLadderDisplayPrice>("ShopLadderDisplayPrice");
+    RegisterComponent<ShopLampDisplayPrice>("ShopLampDisplayPrice");
     RegisterComponent<TicketPrice>("TicketPrice");
     RegisterComponent<Back>("Back");
     RegisterComponent<Paused>("Paused");
@@ -54,7 +69,16 @@ void RegisterGameComponents() {
     RegisterComponent<Next>("Next");
     RegisterComponent<Prev>("Prev");
     RegisterComponent<TimeIsUpDesc>("TimeIsUpDesc");
+    RegisterComponent<ButyOpis>("ButyOpis");
+    RegisterComponent<MiningpickOpis>("MiningpickOpis");
+    RegisterComponent<LadderBuyCoinsDesc>("LadderBuyCoinsDesc");
+    RegisterComponent<LampOpis>("LampOpis");
+    RegisterComponent<BuyItemsForDiamondsDesc>("BuyItemsForDiamondsDesc");
+    RegisterComponent<DrabinaOpis>("DrabinaOpis");
+    RegisterComponent<EnergyOpis>("EnergyOpis");
+    RegisterComponent<PlecakOpis>("PlecakOpis");
     RegisterComponent<Pathfinding>("Pathfinding");
+    RegisterComponent<Sklep>("Sklep");
     RegisterComponent<Block>("Block");
     RegisterComponent<FowDestroyer>("FowDestroyer");
     RegisterComponent<Grid>("Grid");
