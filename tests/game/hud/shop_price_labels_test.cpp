@@ -21,8 +21,8 @@ struct PriceRow {
 };
 
 const PriceRow kRows[] = {
-    {"ShopLadderDisplayPrice", 20, 20, 10, false},  {"ShopBackpackDisplayPrice", 20, 60, 10, true},
-    {"ShopBootsDisplayPrice", 20, 60, 5, true},     {"ShopLampDisplayPrice", 20, 60, 10, true},
+    {"ShopLadderDisplayPrice", 20, 20, 10, false},   {"ShopBackpackDisplayPrice", 20, 60, 10, true},
+    {"ShopBootsDisplayPrice", 20, 60, 5, true},      {"ShopLampDisplayPrice", 20, 60, 10, true},
     {"ShopDisplayMiningpickPrice", 20, 60, 5, true}, {"ShopEnergyDisplayPrice", 10, 10, 10, false},
 };
 
@@ -40,8 +40,9 @@ struct ShopPriceLabelsTest : hudtest::EngineTest {
     /// coins on a page that starts hidden.
     void LoadRow(const PriceRow& row) {
         auto label = [&](const char* name, int currency) {
-            return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "Text", "text": "scene"},)" +
-                   R"({"type": ")" + row.type + R"(", "currency": )" + std::to_string(currency) + "}]}";
+            return std::string(R"({"name": ")") + name +
+                   R"(", "components": [{"type": "Text", "text": "scene"},)" + R"({"type": ")" + row.type +
+                   R"(", "currency": )" + std::to_string(currency) + "}]}";
         };
         Load("[" + label("Coins", 0) + "," + label("Diamonds", 1) + "," + label("Other", 2) +
              R"(, {"name": "Page", "active": false, "children": [)" + label("Hidden", 0) + "]}]");

@@ -19,7 +19,8 @@ struct LabelRow {
 const LabelRow kLabels[] = {
     {"BuyItemsForDiamondsDesc", "Każdą przygodę w kopalni rozpoczniesz z przedmiotami kupionymi za diamenty.",
      "Every adventure in the mine will begin with items bought for diamonds."},
-    {"DrabinaOpis", "DRABINA x 20\nZawsze warto mieć pod ręką drabinę. Nigdy nie wiadomo jak głęboko dotrzesz.",
+    {"DrabinaOpis",
+     "DRABINA x 20\nZawsze warto mieć pod ręką drabinę. Nigdy nie wiadomo jak głęboko dotrzesz.",
      "LADDER x 20\nAlways keep a ladder at hand. You never know how deep you will find gold."},
     {"EnergyOpis", "Przywraca energię do stanu początkowego.\nDziwnie pachnie ale smakuje rewelacyjnie ...",
      "Restores energy back to its initial state.\nIt smells strange but tastes delicious ..."},
@@ -48,7 +49,8 @@ TEST_F(ShopLabelsTest, EachLabelWritesItsTextByTheDeviceLanguage) {
         engine::platform::SetDeviceLanguageOverride(code);
         for (const LabelRow& row : kLabels) {
             SCOPED_TRACE(std::string(code) + " " + row.type);
-            Load(std::string(R"([{"name": "L", "components": [{"type": "Text", "text": "scene"}, {"type": ")") +
+            Load(std::string(
+                     R"([{"name": "L", "components": [{"type": "Text", "text": "scene"}, {"type": ")") +
                  row.type + R"("}]}])");
             Frames(1);
             EXPECT_EQ(On<engine::Text>("L")->text, std::string(code) == "pl" ? row.polish : row.english);
