@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ class ShopScenario : public MineScenario {
     engine::AudioSource* ShopSound() const { return Obj("Shop")->GetComponent<engine::AudioSource>(); }
     std::vector<scenario::Popup> NewPopups(size_t before) const {
         std::vector<scenario::Popup> all = Popups();
-        return std::vector<scenario::Popup>(all.begin() + static_cast<long>(std::min(before, all.size())), all.end());
+        return std::vector<scenario::Popup>(all.begin() + static_cast<long>(std::min(before, all.size())),
+                                            all.end());
     }
 
     game::Sklep* shop = nullptr;
@@ -212,9 +214,12 @@ TEST_F(ShopScenario, CoinUpgradesRaiseTheirOwnPriceOnly) {
         int (*level)(const game::Manager&);
     };
     const Case cases[] = {
-        {"ShopItemBackpack", "ShopBackpackBuyCoins", [](const game::Manager& m) { return m.BackpackCapacity() / 10; }},
-        {"ShopItemMiningpick", "ShopMiningpickBuyCoins", [](const game::Manager& m) { return m.MiningPickMultiplayer(); }},
-        {"ShopItemLamp", "ShopLampBuyCoins", [](const game::Manager& m) { return m.FogDestroyerSizeMultiplayer(); }},
+        {"ShopItemBackpack", "ShopBackpackBuyCoins",
+         [](const game::Manager& m) { return m.BackpackCapacity() / 10; }},
+        {"ShopItemMiningpick", "ShopMiningpickBuyCoins",
+         [](const game::Manager& m) { return m.MiningPickMultiplayer(); }},
+        {"ShopItemLamp", "ShopLampBuyCoins",
+         [](const game::Manager& m) { return m.FogDestroyerSizeMultiplayer(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buy);
@@ -247,9 +252,10 @@ TEST_F(ShopScenario, DiamondPurchasesPersistAndTheNextMineStartsWithThem) {
         const char* button;
     };
     OpenHere();
-    for (Buy b : {Buy{"ShopItemLadder", "ShopLadderBuyDiamonds"}, Buy{"ShopItemBackpack", "ShopBackpackBuyDiamonds"},
-                  Buy{"ShopItemBoots", "ShopBootsBuyDiamonds"}, Buy{"ShopItemLamp", "ShopLampBuyDiamonds"},
-                  Buy{"ShopItemMiningpick", "ShopMiningpickBuyDiamonds"}}) {
+    for (Buy b :
+         {Buy{"ShopItemLadder", "ShopLadderBuyDiamonds"}, Buy{"ShopItemBackpack", "ShopBackpackBuyDiamonds"},
+          Buy{"ShopItemBoots", "ShopBootsBuyDiamonds"}, Buy{"ShopItemLamp", "ShopLampBuyDiamonds"},
+          Buy{"ShopItemMiningpick", "ShopMiningpickBuyDiamonds"}}) {
         SCOPED_TRACE(b.button);
         PastGuard();
         ASSERT_TRUE(Press(b.page));
