@@ -427,3 +427,31 @@ TEST_F(ShopScenario, OverlappingPaymentsEachTakeTheirPriceAndPromisedCoinsAreSpe
         EXPECT_EQ(run().Ladders(), ladders + (c.thirdBought ? 20 : 0));
     }
 }
+
+TEST_F(ShopScenario, TooFewDiamondsAreRefusedInRedInEitherLanguage) {
+    struct Case {
+        const char* language;
+        const char* text;
+    };
+    for (Case c : {Case{"en", "Not enough diamonds!"}, Case{"pl", "Za mało diamentów!"}}) {
+        SCOPED_TRACE(c.language);
+        LoadOptions o;
+        o.language = c.language;
+        LoadShop(o);
+        game::PrefsManager::RemoveDiamonds(game::PrefsManager::GetDiamonds());
+        game::PrefsManager::AddDiamonds(4);  // boots cost 5
+        OpenPage("ShopItemBoots");
+        const int boots = run().BootsMultiplayer();
+        ShopSound()->Stop();
+        const size_t before = Popups().size();
+        ASSERT_TRUE(Press("ShopBootsBuyDiamonds"));
+        auto popups = NewPopups(before);
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0].text, c.text);
+        EXPECT_TRUE(SameColor(popups[0].color, kRed));
+        EXPECT_TRUE(ShopSound()->isPlaying());
+        EXPECT_EQ(game::PrefsManager::GetDiamonds(), 4);
+        EXPECT_EQ(run().BootsMultiplayer(), boots);
+        EXPECT_EQ(game::PrefsManager::GetBootsMultiplayer(), boots);
+    }
+}
