@@ -17,13 +17,22 @@
 #include "game/hud/floating_text.hpp"
 #include "game/hud/gold_display.hpp"
 #include "game/hud/ledders_display.hpp"
+#include "game/hud/shop_backpack_display_price.hpp"
+#include "game/hud/shop_boots_display_price.hpp"
+#include "game/hud/shop_display_miningpick_price.hpp"
+#include "game/hud/shop_energy_display_price.hpp"
+#include "game/hud/shop_ladder_display_price.hpp"
+#include "game/hud/shop_lamp_display_price.hpp"
 #include "game/hud/ticket_price.hpp"
 #include "game/i18n/go.hpp"
 #include "game/i18n/level_end_desc.hpp"
+#include "game/i18n/shop_composed_labels.hpp"
+#include "game/i18n/shop_labels.hpp"
 #include "game/i18n/transport.hpp"
 #include "game/i18n/window_labels.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/town/bank.hpp"
+#include "game/town/sklep.hpp"
 #include "game/town/woz.hpp"
 #include "game/world/block.hpp"
 #include "game/world/fow_destroyer.hpp"
@@ -49,6 +58,12 @@ void RegisterGameComponents() {
     RegisterComponent<FloatingText>("FloatingText");
     RegisterComponent<GoldDisplay>("GoldDisplay");
     RegisterComponent<LeddersDisplay>("LeddersDisplay");
+    RegisterComponent<ShopBackpackDisplayPrice>("ShopBackpackDisplayPrice");
+    RegisterComponent<ShopBootsDisplayPrice>("ShopBootsDisplayPrice");
+    RegisterComponent<ShopDisplayMiningpickPrice>("ShopDisplayMiningpickPrice");
+    RegisterComponent<ShopEnergyDisplayPrice>("ShopEnergyDisplayPrice");
+    RegisterComponent<ShopLadderDisplayPrice>("ShopLadderDisplayPrice");
+    RegisterComponent<ShopLampDisplayPrice>("ShopLampDisplayPrice");
     RegisterComponent<TicketPrice>("TicketPrice");
     RegisterComponent<Back>("Back");
     RegisterComponent<Paused>("Paused");
@@ -62,8 +77,17 @@ void RegisterGameComponents() {
     RegisterComponent<Go>("Go");
     RegisterComponent<Transport>("Transport");
     RegisterComponent<LevelEndDesc>("LevelEndDesc");
+    RegisterComponent<ButyOpis>("ButyOpis");
+    RegisterComponent<MiningpickOpis>("MiningpickOpis");
+    RegisterComponent<LadderBuyCoinsDesc>("LadderBuyCoinsDesc");
+    RegisterComponent<LampOpis>("LampOpis");
+    RegisterComponent<BuyItemsForDiamondsDesc>("BuyItemsForDiamondsDesc");
+    RegisterComponent<DrabinaOpis>("DrabinaOpis");
+    RegisterComponent<EnergyOpis>("EnergyOpis");
+    RegisterComponent<PlecakOpis>("PlecakOpis");
     RegisterComponent<Pathfinding>("Pathfinding");
     RegisterComponent<Bank>("Bank");
+    RegisterComponent<Sklep>("Sklep");
     RegisterComponent<Woz>("Woz");
     RegisterComponent<Block>("Block");
     RegisterComponent<FowDestroyer>("FowDestroyer");

@@ -1,6 +1,6 @@
 // The first mine under load: a physics step while the miner walks, a headless frame, a rendered frame
-// at 1280x720 on the software renderer (also with the carriage window open), and one tap's grid rebuild
-// plus route search.
+// at 1280x720 on the software renderer (also with the carriage window open, and with the shop window
+// open on an item page while a payment counts down), and one tap's grid rebuild plus route search.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,9 +13,11 @@
 #include "engine/window/window.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/gameplay/player.hpp"
+#include "game/hud/bank_display.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
+#include "game/town/sklep.hpp"
 #include "game/town/woz.hpp"
 #include "game/world/grid.hpp"
 
@@ -133,6 +135,63 @@ static void BM_MineRenderedFrameCarriageOpen(benchmark::State& state) {
     state.counters["rasterizations"] = static_cast<double>(m.window->sprites().rasterizations());
 }
 BENCHMARK(BM_MineRenderedFrameCarriageOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+namespace {
+/// The shop open on the boots page (its price labels refresh every frame) with a payment counting down.
+struct OpenShop {
+    game::Sklep* shop;
+    game::BankDisplay* bank;
+    explicit OpenShop(Mine& m) {
+        Scene& s = *m.engine->activeScene();
+        shop = s.FindObjectOfType<game::Sklep>();
+        bank = s.FindObjectOfType<game::BankDisplay>();
+        shop->OpenShop();
+        shop->lastClick = -1.0f;
+        shop->showBootsShop();
+        Pay();
+    }
+    /// Starts the next payment, outside the timing, once the last one has been counted off.
+    void KeepCounting(benchmark::State& state) {
+        if (bank->PromisedCoins() > 0)
+            return;
+        state.PauseTiming();
+        Pay();
+        state.ResumeTiming();
+    }
+    void Pay() {
+        game::Manager::Instance().AddBank(game::Manager::priceLadderCoins);
+        shop->lastClick = -1.0f;
+        shop->BuyLaddersCoins();
+    }
+};
+}  // namespace
+
+static void BM_MineShopOpenHeadlessFrame(benchmark::State& state) {
+    Mine m(false);
+    OpenShop shop(m);
+    for (auto _ : state) {
+        shop.KeepCounting(state);
+        m.engine->Frame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_MineShopOpenHeadlessFrame)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_MineShopOpenRenderedFrame(benchmark::State& state) {
+    Mine m(true);
+    OpenShop shop(m);
+    for (int i = 0; i < 60; ++i)  // the window's textures settle, as the mine's do
+        m.engine->Frame(0.02f);
+    for (auto _ : state) {
+        shop.KeepCounting(state);
+        m.engine->Frame(1.0f / 60.0f);
+    }
+    state.counters["textures"] = static_cast<double>(m.window->sprites().textureCount());
+    state.counters["rasterizations"] = static_cast<double>(m.window->sprites().rasterizations());
+}
+BENCHMARK(BM_MineShopOpenRenderedFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_module.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/scene.hpp"
@@ -50,6 +51,8 @@ class MineScenario : public ::testing::Test {
         int lampLevel = 1;
         int pickLevel = 0;
         uint64_t seed = 77;
+        /// Opens the mixer on SDL's dummy driver, so that sources report whether they play.
+        bool audio = false;
         /// Runs after the scene is loaded (Awake done) and before its Start, e.g. to set the level time.
         std::function<void(game::GameplayManager&)> beforeStart;
         /// The mine scene to load.
@@ -57,14 +60,21 @@ class MineScenario : public ::testing::Test {
     };
 
     void TearDown() override {
+        if (engine && audio)
+            engine->RemoveModule(audio.get());
         engine.reset();
+        audio.reset();
         engine::platform::ClearDeviceLanguageOverride();
     }
 
     /// Loads the mine (by default "01_mine1") and runs its first frame (the start steps and the mine's
     /// build).
     void Load(const LoadOptions& o) {
-        engine.reset();  // a new engine brings a fresh run state, input queue and screen
+        // A new engine brings a fresh run state, input queue and screen.
+        if (engine && audio)
+            engine->RemoveModule(audio.get());
+        engine.reset();
+        audio.reset();
         if (!o.language.empty())
             engine::platform::SetDeviceLanguageOverride(o.language);
         engine::Engine::Options eo;
@@ -73,6 +83,10 @@ class MineScenario : public ::testing::Test {
         eo.seed = o.seed;
         engine = std::make_unique<engine::Engine>(eo);
         engine->AddModule(&input);
+        if (o.audio) {
+            audio = std::make_unique<engine::AudioModule>(engine::AudioModule::Options{true});
+            engine->AddModule(audio.get());
+        }
         game::PrefsManager::SetHelpDone(o.helpDone ? 1 : 0);
         while (game::PrefsManager::GetFogDestroyerSizeMultiplayer() < o.lampLevel)
             game::PrefsManager::AddFogDestroyerSizeMultiplayer();
@@ -155,15 +169,17 @@ class MineScenario : public ::testing::Test {
         engine->Frame(0.02f);
     }
     void TapCell(int x, int y) { TapWorld(float(x), float(y)); }
-    /// A finger's tap on the on-screen centre of the visible object `name` (a button), dispatched by
-    /// one frame.
-    void Press(const std::string& name) {
-        engine::GameObject* go = scene().Find(name);
-        ASSERT_NE(go, nullptr) << name << " is not in the scene or not active";
-        std::optional<engine::Vector2> at = engine::ScreenCentreOf(*go);
-        ASSERT_TRUE(at.has_value()) << name << " is not on the screen";
-        engine::Input::InjectTap(*at);
-        engine->Frame(0.02f);
+    /// A finger's tap on the on-screen centre of the visible object `name` (a button), dispatched by one
+    /// frame; false (and no tap) when no such object is on the screen.
+    bool Press(const std::string& name) {
+        for (engine::GameObject* go : scene().AllObjects())
+            if (go->name == name)
+                if (auto centre = engine::ScreenCentreOf(*go)) {
+                    engine::Input::InjectTap(*centre);
+                    engine->Frame(0.02f);
+                    return true;
+                }
+        return false;
     }
 
     /// The run's energy set to exactly `energy`.
@@ -192,6 +208,7 @@ class MineScenario : public ::testing::Test {
 
     testsupport::TempDir data;
     engine::InputModule input;
+    std::unique_ptr<engine::AudioModule> audio;
     std::unique_ptr<engine::Engine> engine;
     game::GameplayManager* gm = nullptr;
     game::Grid* grid = nullptr;

@@ -60,23 +60,53 @@ TEST_F(BankDisplayTest, NothingToTakeEndsAtOnce) {
     }
 }
 
-TEST_F(BankDisplayTest, EachDeductionStopsAtItsOwnTargetWhateverElseLowersTheBank) {
+TEST_F(BankDisplayTest, OverlappingDeductionsEachTakeExactlyTheirCount) {
     Manager& m = Manager::Instance();
-    // Two deductions at once: the later, smaller one stops at its target and the first carries on to
-    // its own; the bank is compared with the targets, not with counts of coins taken.
+    // Two deductions at once: each takes its own count, so together they take both.
     m.AddBank(30);
-    bank->ChangeBankValueAndDisplay(10);  // target 20
-    bank->ChangeBankValueAndDisplay(5);   // from 29: target 24
-    EXPECT_EQ(m.Bank(), 28);
+    bank->ChangeBankValueAndDisplay(10);
+    bank->ChangeBankValueAndDisplay(5);
+    EXPECT_EQ(m.Bank(), 28) << "each takes its first coin inside its call";
+    EXPECT_EQ(bank->PromisedCoins(), 13);
+    Frames(1);
+    EXPECT_EQ(m.Bank(), 26) << "two routines, two coins a frame";
     Frames(40);
-    EXPECT_EQ(m.Bank(), 20);
+    EXPECT_EQ(m.Bank(), 15);
+    EXPECT_EQ(bank->PromisedCoins(), 0);
 
-    // Something else takes more than the deduction would: it ends without taking another coin.
-    bank->ChangeBankValueAndDisplay(10);  // from 20: target 10
-    EXPECT_EQ(m.Bank(), 19);
-    m.RemoveBank(15);  // 4, already below the target
+    // Coins credited while a deduction runs stay in the bank.
+    bank->ChangeBankValueAndDisplay(10);  // 15 -> 14
+    m.AddBank(100);                       // 114
     Frames(20);
-    EXPECT_EQ(m.Bank(), 4);
+    EXPECT_EQ(m.Bank(), 105);
+    EXPECT_EQ(bank->PromisedCoins(), 0);
+}
+
+TEST_F(BankDisplayTest, PromisedCoinsCountDownWithTheDeductions) {
+    Manager& m = Manager::Instance();
+    m.AddBank(40);
+    bank->ChangeBankValueAndDisplay(20);
+    std::vector<int> promised{bank->PromisedCoins()};
+    for (int i = 0; i < 21; ++i) {
+        Frames(1);
+        promised.push_back(bank->PromisedCoins());
+        EXPECT_EQ(m.Bank() - bank->PromisedCoins(), 20) << "frame " << i;
+    }
+    std::vector<int> expected;
+    for (int p = 19; p >= 0; --p)
+        expected.push_back(p);
+    expected.resize(22, 0);
+    EXPECT_EQ(promised, expected);
+}
+
+TEST_F(BankDisplayTest, ADeductionNeverTakesTheBankBelowZero) {
+    Manager& m = Manager::Instance();
+    m.AddBank(20);
+    bank->ChangeBankValueAndDisplay(10);  // 19
+    m.RemoveBank(15);                     // something else spends more: 4 left
+    Frames(20);
+    EXPECT_EQ(m.Bank(), 0);
+    EXPECT_EQ(bank->PromisedCoins(), 0) << "what it could not take is no longer promised";
 }
 
 TEST_F(BankDisplayTest, CountingStandsStillWhileGameTimeIsPaused) {

@@ -49,3 +49,24 @@ TEST_F(EnergyDisplayTest, RefillAtOrAbove100AddsNothing) {
         EXPECT_EQ(m.PlayerEnergy(), before);
     }
 }
+
+TEST_F(EnergyDisplayTest, ASecondRefillJoinsTheRunningOneOnePointPerStep) {
+    Manager& m = Manager::Instance();
+    m.RemoveEnergy(63);
+    energy->ChangeEnergyValueAndDisplay();
+    energy->ChangeEnergyValueAndDisplay();
+    EXPECT_EQ(m.PlayerEnergy(), 38);
+    EXPECT_TRUE(energy->IsRefilling());
+    for (int i = 1; i <= 62; ++i) {
+        Frames(1);
+        ASSERT_EQ(m.PlayerEnergy(), 38 + i) << "frame " << i;
+    }
+    Frames(2);
+    EXPECT_EQ(m.PlayerEnergy(), 100);
+    EXPECT_FALSE(energy->IsRefilling());
+    // Once it has ended, the next refill counts again.
+    m.RemoveEnergy(5);
+    energy->ChangeEnergyValueAndDisplay();
+    Frames(10);
+    EXPECT_EQ(m.PlayerEnergy(), 100);
+}

@@ -10,6 +10,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/ui/text.hpp"
+#include "game/hud/bank_display.hpp"
 #include "game/town/bank.hpp"
 #include "tests/game/gameplay/mine_scenario.hpp"
 
@@ -38,7 +39,7 @@ class BankScenario : public MineScenario {
 
     /// Taps the bank and runs frames until its window opens (at most `limit`).
     void WalkIn(int limit = 200) {
-        Press("Bank");
+        ASSERT_TRUE(Press("Bank"));
         for (int i = 0; i < limit && !WindowShown(); ++i)
             Frames(1);
         ASSERT_TRUE(WindowShown()) << "the miner never opened the bank; he stands at " << MinerPos().x << ", "
@@ -168,7 +169,7 @@ TEST_F(BankScenario, ClosingMidCountHidesTheWindowAndTheCountGoesOn) {
     Frames(30);
     ASSERT_EQ(back->currentStateName(), "Shown") << "the back button came in when the window opened";
     ASSERT_LT(run().Bank(), 120);
-    Press("BankWindowBackButton");
+    ASSERT_TRUE(Press("BankWindowBackButton"));
     EXPECT_FALSE(gm->isBankClicked());
     EXPECT_EQ(back->currentStateName(), "Hide");
     EXPECT_TRUE(WindowShown()) << "the window waits 0.1 s";
@@ -188,7 +189,7 @@ TEST_F(BankScenario, AMinerAlreadyInsideOpensNothingUntilHeWalksInAgain) {
     SetGold(10);
     PlaceMiner(3, 16);
     Frames(2);  // he is inside the area now, unmarked
-    Press("Bank");
+    ASSERT_TRUE(Press("Bank"));
     EXPECT_TRUE(gm->isBankClicked());
     Frames(60);
     EXPECT_FALSE(WindowShown());
@@ -214,7 +215,7 @@ TEST_F(BankScenario, GoldDugDuringTheCoinPhaseIsPaidFor) {
     SetGold(30);
     ASSERT_NE(BlockAt(5, 15), nullptr);
     ASSERT_EQ(BlockAt(5, 15)->name, "PlacedGold3_5_15");
-    Press("Bank");
+    ASSERT_TRUE(Press("Bank"));
     TapCell(5, 15);  // the bank is still marked; the route runs through it
     for (int i = 0; i < 100 && !WindowShown(); ++i)
         Frames(1);
@@ -274,6 +275,22 @@ TEST_F(BankScenario, CoinsTakenDuringTheCoinPhaseAreNotPaidBack) {
         EXPECT_EQ(run().Bank(), 120 - 20);
         EXPECT_EQ(run().PlayerGold(), 0);
     }
+}
+
+// A shop purchase paid while the sale still counts coins: the coin counter takes the price one coin per
+// step and the sale still adds exactly its 120, so the purchase costs what it says.
+TEST_F(BankScenario, APaymentCountedOffDuringTheCoinPhaseCostsItsPrice) {
+    Load();
+    SetGold(10);
+    WalkIn();
+    auto* counter = scene().FindObjectOfType<game::BankDisplay>();
+    CountToTheEnd([&](int frame) {
+        if (frame == 10)
+            counter->ChangeBankValueAndDisplay(20);
+    });
+    EXPECT_EQ(counter->PromisedCoins(), 0);
+    EXPECT_EQ(run().Bank(), 120 - 20);
+    EXPECT_EQ(run().PlayerGold(), 0);
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_F(Carriage, BackAfterPayingKeepsTheClockStoppedAndNoTimeUpComes) {
     TapCarriage();
     ASSERT_TRUE(Shown("WozNextMinePanel"));
 
-    Press("WozNextBack");
+    ASSERT_TRUE(Press("WozNextBack"));
     EXPECT_FALSE(Shown("WozWindow"));
     EXPECT_FALSE(gm->isWozClicked());
     EXPECT_TRUE(run().PlayerCanMove());
@@ -201,7 +201,7 @@ TEST_F(Carriage, BackFromThePricePanelLeavesTheClockRunning) {
     StandAtCarriage();
     TapCarriage();
     ASSERT_TRUE(Shown("WozPricePanel"));
-    Press("WozPriceBack");
+    ASSERT_TRUE(Press("WozPriceBack"));
     EXPECT_FALSE(Shown("WozWindow"));
     EXPECT_TRUE(run().PlayerCanMove());
     float time = gm->czasPlanszaSek;
@@ -260,8 +260,9 @@ TEST_F(Carriage, ArrivingAfterTheTimeIsUpOpensNothing) {
 }
 
 // A tunnel along the whole row under the surface: every sideways dig there has the surface above it,
-// which counts as solid, so no marker closes the surface and the walk to the carriage stays open.
-TEST_F(Carriage, TunnelUnderTheWholeTownLeavesTheCarriageReachable) {
+// which counts as solid, so no marker closes the surface and the walk to the bank, the shop and the
+// carriage stays open.
+TEST_F(Carriage, TunnelUnderTheWholeTownLeavesTheTownReachable) {
     LoadMine();
     const int top = kSurface - 1;
     const int width = grid->gridSizeX;
@@ -291,6 +292,25 @@ TEST_F(Carriage, TunnelUnderTheWholeTownLeavesTheCarriageReachable) {
         Frames(1);
     Frames(20);
     ASSERT_EQ(MinerPos(), engine::Vector3(0, float(kSurface), 0));
+    // Along the surface to the bank and the shop: each opens on arrival and closes again.
+    const struct {
+        const char* building;
+        const char* window;
+        const char* close;
+    } stops[] = {{"Bank", "BankWindow", "BankWindowBackButton"}, {"Shop", "ShopWindow", "ShopExitButton"}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.building);
+        CenterCamera();
+        ASSERT_TRUE(Press(stop.building));
+        for (int i = 0; i < 2000 && !Shown(stop.window); ++i)
+            Frames(1);
+        ASSERT_TRUE(Shown(stop.window));
+        EXPECT_EQ(Round(MinerPos().y), kSurface);
+        Frames(30);  // the window's buttons come in
+        ASSERT_TRUE(Press(stop.close));
+        Frames(20);
+        ASSERT_FALSE(Shown(stop.window));
+    }
     CenterCamera();
     TapCarriage();
     ASSERT_TRUE(grid->path && !grid->path->empty()) << "a route to the carriage";
@@ -312,7 +332,7 @@ TEST_F(Carriage, GoLoadsMineTwoWithAFreshRun) {
     TapCarriage();
     ASSERT_TRUE(Shown("WozNextMinePanel"));
     Frames(60);
-    Press("WozGo");
+    ASSERT_TRUE(Press("WozGo"));
     Frames(1);
     ASSERT_EQ(scene().name(), "01_mine2");
     auto* level = scene().FindObjectOfType<game::GameplayManager>();
@@ -347,7 +367,7 @@ TEST_F(Carriage, AfterTheLastMineTheWindowStaysOpen) {
     ASSERT_TRUE(Shown("WozNextMinePanel"));
     EXPECT_EQ(game::PrefsManager::GetLevelUnlocked(3), 1);
     EXPECT_EQ(game::PrefsManager::GetLevelStars(2), 3);
-    Press("WozGo");
+    ASSERT_TRUE(Press("WozGo"));
     Frames(1);
     EXPECT_EQ(scene().name(), "01_mine2");
     EXPECT_TRUE(Shown("WozNextMinePanel"));
@@ -361,7 +381,7 @@ TEST_F(Carriage, NoMineNumberGoesNowhere) {
     StandAtCarriage();
     TapCarriage();
     gm->nrPoziomu = 0;
-    Press("WozGo");
+    ASSERT_TRUE(Press("WozGo"));
     Frames(1);
     EXPECT_EQ(scene().name(), "01_mine1");
     EXPECT_FALSE(engine->TakeLoadFailure()) << "nothing was asked for";
@@ -392,7 +412,7 @@ TEST_P(CarriageLabels, WriteTheDeviceLanguagesTexts) {
     EXPECT_EQ(TextOf("WozTransport"), c.transport);
     EXPECT_EQ(TextOf("WozPriceBackLabel"), c.back);
 
-    Press("WozPriceBack");
+    ASSERT_TRUE(Press("WozPriceBack"));
     SetBank(run().TicketPrice());
     TapCarriage();
     ASSERT_TRUE(Shown("WozNextMinePanel"));

@@ -1,0 +1,375 @@
+#include "game/town/sklep.hpp"
+
+#include "engine/core/field_codec.hpp"
+#include "engine/core/field_table.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/physics2d.hpp"
+#include "game/gameplay/gameplay_manager.hpp"
+#include "game/gameplay/player.hpp"
+#include "game/hud/bank_display.hpp"
+#include "game/hud/energy_display.hpp"
+#include "game/hud/floating_text_controller.hpp"
+#include "game/i18n/language_detect.hpp"
+#include "game/state/manager.hpp"
+#include "game/state/prefs_manager.hpp"
+#include "game/world/fow_destroyer.hpp"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+
+namespace {
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr int kMessageSize = 20;
+/// How far right of the miner's collider the check for the building reaches.
+constexpr float kAtShopRayLength = 0.1f;
+
+void Show(const Ref<GameObject>& object, bool on) {
+    if (GameObject* o = object.get())
+        o->SetActive(on);
+}
+}  // namespace
+
+// ---- load and start ----
+
+void Sklep::Awake() {
+    collider_ = GetComponent<engine::BoxCollider2D>();
+}
+
+void Sklep::Start() {
+    Show(shopWindow, false);
+    const bool pl = LanguageDetect::IsPolish(LanguageDetect::GetLanguage());
+    notEnoughCoins = pl ? "Za mało monet!" : "Not enough coins!";
+    notEnoughDiamonds = pl ? "Za mało diamentów!" : "Not enough diamonds!";
+    transactionSuccess = pl ? "Przedmiot kupiony!" : "Item bought!";
+    if (engine::AudioSource* a = audioSource_.get())
+        a->clip = buySound;
+}
+
+bool Sklep::TapAccepted() {
+    const float now = engine::Time::time();
+    if (now < lastClick + clickRate)
+        return false;
+    lastClick = now;
+    return true;
+}
+
+// ---- the building ----
+
+void Sklep::OnMouseDown() {
+    if (!TapAccepted())
+        return;
+    gameplayManager_->EnterShop();
+    // The miner may already stand at the shop, where walking in cannot happen any more.
+    GameObject* miner = player_->gameObject();
+    engine::Vector3 p = miner->transform().position();
+    float halfWidth = 0.0f;
+    if (auto* box = miner->GetComponent<engine::BoxCollider2D>())
+        halfWidth = box->bounds().extents().x;
+    if (engine::Physics2D::Raycast({p.x + halfWidth, p.y}, {1.0f, 0.0f}, kAtShopRayLength, shopsLayer))
+        OpenShop();
+}
+
+void Sklep::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (other.gameObject()->CompareTag("Player") && gameplayManager_->isShopClicked())
+        OpenShop();
+}
+
+// ---- the window ----
+
+void Sklep::OpenShop() {
+    Manager& m = Manager::Instance();
+    if (!m.PlayerCanMove())
+        return;
+    ++openings_;
+    // Off while open: the building neither takes taps nor reports the miner standing in it.
+    if (collider_)
+        collider_->SetEnabled(false);
+    m.SetPlayerCanMove(false);
+    Show(shopWindow, true);
+    Show(shopPage1, true);
+    HideItemPages();
+    Fire(exitShopButton, "ShowBackButton");
+}
+
+void Sklep::HideItemPages() {
+    for (const Ref<GameObject>* page : {&shopPageLadder, &shopPageBackpack, &shopPageBoots, &shopPageLamp,
+                                        &shopPageMiningpick, &shopPageEnergy})
+        Show(*page, false);
+}
+
+void Sklep::ShowItemPage(const Ref<GameObject>& page) {
+    if (!TapAccepted())
+        return;
+    Show(page, true);
+    Show(shopPage1, false);
+    Fire(backToShopButton, "ShowBack");
+    Fire(exitShopButton, "HideBackButton");
+}
+
+void Sklep::showLadderShop() {
+    ShowItemPage(shopPageLadder);
+}
+void Sklep::showBackpackShop() {
+    ShowItemPage(shopPageBackpack);
+}
+void Sklep::showBootsShop() {
+    ShowItemPage(shopPageBoots);
+}
+void Sklep::showLampShop() {
+    ShowItemPage(shopPageLamp);
+}
+void Sklep::showMiningpickShop() {
+    ShowItemPage(shopPageMiningpick);
+}
+void Sklep::showEnergyShop() {
+    ShowItemPage(shopPageEnergy);
+}
+
+void Sklep::CloseAnyProductShop() {
+    HideItemPages();
+    Show(shopPage1, true);
+    Fire(backToShopButton, "HideBack");
+    Fire(exitShopButton, "ShowBackButton");
+}
+
+void Sklep::CloseShop() {
+    if (collider_)
+        collider_->SetEnabled(true);
+    StartCoroutine(CloseShopIE());
+    Manager::Instance().SetPlayerCanMove(true);
+}
+
+engine::Coroutine Sklep::CloseShopIE() {
+    Fire(exitShopButton, "HideBackButton");
+    gameplayManager_->LeaveShop();
+    const uint32_t closing = openings_;
+    co_await engine::WaitForSeconds{0.1f};
+    if (closing != openings_)
+        co_return;
+    HideItemPages();
+    Show(shopPage1, false);
+    Show(shopWindow, false);
+}
+
+void Sklep::Fire(const Ref<engine::Animator>& button, const char* trigger) {
+    if (engine::Animator* a = button.get())
+        a->SetTrigger(trigger);
+}
+
+// ---- paying ----
+
+bool Sklep::PayCoins(int32_t price) {
+    Manager& m = Manager::Instance();
+    // Coins still to be counted off by earlier purchases are spent already.
+    const int64_t available = static_cast<int64_t>(m.Bank()) - bankDisplay_->PromisedCoins();
+    if (available < price) {
+        FloatingTextController::CreateFloatingText(notEnoughCoins, player_->gameObject(), kRed, kMessageSize);
+        return false;
+    }
+    bankDisplay_->ChangeBankValueAndDisplay(price);
+    return true;
+}
+
+bool Sklep::PayDiamonds(int32_t price) {
+    if (PrefsManager::GetDiamonds() < price) {
+        FloatingTextController::CreateFloatingText(notEnoughDiamonds, player_->gameObject(), kRed,
+                                                   kMessageSize);
+        return false;
+    }
+    PrefsManager::RemoveDiamonds(price);
+    return true;
+}
+
+void Sklep::Succeeded() {
+    FloatingTextController::CreateFloatingText(transactionSuccess, player_->gameObject(), kGreen,
+                                               kMessageSize);
+}
+
+void Sklep::PlayBuySound() {
+    if (PrefsManager::GetSoundState() == 1)
+        if (engine::AudioSource* a = audioSource_.get())
+            a->Play();
+}
+
+void Sklep::EnlargeFogRemover() {
+    fowDestroyer_ = gameObject()->scene().FindObjectOfType<FowDestroyer>();
+    if (FowDestroyer* f = fowDestroyer_.get())
+        f->AddFogDestroySize();
+}
+
+// ---- coin purchases: this mine only ----
+
+void Sklep::BuyLaddersCoins() {
+    if (!TapAccepted())
+        return;
+    if (PayCoins(Manager::priceLadderCoins)) {
+        Manager::Instance().AddLadders(Manager::buyCountLadder);
+        Succeeded();
+    }
+    PlayBuySound();
+}
+
+void Sklep::BuyBackpackCoins() {
+    if (!TapAccepted())
+        return;
+    Manager& m = Manager::Instance();
+    if (PayCoins(Manager::priceBackpackCoins * m.BackpackCoinPriceMultiplayer())) {
+        m.AddBackpackCapacity(Manager::buyBackpackSpace);
+        Succeeded();
+        m.AddBackpackCoinPriceMultiplayer(1);
+    }
+    PlayBuySound();
+}
+
+void Sklep::BuyBootsCoins() {
+    if (!TapAccepted())
+        return;
+    Manager& m = Manager::Instance();
+    if (PayCoins(Manager::priceBootsCoins * m.BootsCoinPriceMultimpayer())) {
+        m.AddBootsMultiplayer(1);
+        Succeeded();
+        m.AddBootsCoinPriceMultimpayer(1);
+    }
+    PlayBuySound();
+}
+
+void Sklep::BuyLampCoins() {
+    if (!TapAccepted())
+        return;
+    Manager& m = Manager::Instance();
+    if (PayCoins(Manager::priceLampCoins * m.LampCoinPriceMultiplayer())) {
+        EnlargeFogRemover();
+        Succeeded();
+        m.AddLampCoinPriceMultiplayer(1);
+    }
+    PlayBuySound();
+}
+
+void Sklep::BuyMiningpickCoins() {
+    if (!TapAccepted())
+        return;
+    Manager& m = Manager::Instance();
+    if (PayCoins(Manager::priceMiningpickTimeCoins * m.MiningPickCoinPriceMultiplayer())) {
+        m.AddMiningMultiplayer(1);
+        Succeeded();
+        m.AddMiningPickCoinPriceMultiplayer(1);
+    }
+    PlayBuySound();
+}
+
+void Sklep::BuyEnergyCoins() {
+    if (!TapAccepted())
+        return;
+    if (PayCoins(Manager::priceEnergy)) {
+        Succeeded();
+        energyDisplay_->ChangeEnergyValueAndDisplay();
+    }
+    PlayBuySound();
+}
+
+// ---- diamond purchases: stored for every later mine, and this one improved the same way ----
+
+void Sklep::BuyLaddersDiamonds() {
+    if (!TapAccepted())
+        return;
+    if (PayDiamonds(Manager::priceLadderDiamonds)) {
+        PrefsManager::AddLadderMultiplayer();
+        Manager::Instance().AddLadders(Manager::buyCountLadder);
+        Succeeded();
+    }
+    PlayBuySound();
+}
+
+void Sklep::BuyBackpackDiamonds() {
+    if (!TapAccepted())
+        return;
+    if (PayDiamonds(Manager::priceBackpackDiamonds)) {
+        PrefsManager::AddBackPackMultiplayer();
+        Manager::Instance().AddBackpackCapacity(Manager::buyBackpackSpace);
+        Succeeded();
+    }
+    PlayBuySound();
+}
+
+void Sklep::BuyBootsDiamonds() {
+    if (!TapAccepted())
+        return;
+    if (PayDiamonds(Manager::priceBootsDiamonds)) {
+        PrefsManager::AddBootsMultiplayer();
+        Manager::Instance().AddBootsMultiplayer(1);
+        Succeeded();
+    }
+    PlayBuySound();
+}
+
+void Sklep::BuyLampDiamonds() {
+    if (!TapAccepted())
+        return;
+    if (PayDiamonds(Manager::priceLampDiamonds)) {
+        EnlargeFogRemover();
+        PrefsManager::AddFogDestroyerSizeMultiplayer();
+        Succeeded();
+    }
+    PlayBuySound();
+}
+
+void Sklep::BuyMiningpickDiamonds() {
+    if (!TapAccepted())
+        return;
+    if (PayDiamonds(Manager::priceMiningpickTimeDiamonds)) {
+        PrefsManager::AddMiningPickMultiplayer();
+        Manager::Instance().AddMiningMultiplayer(1);
+        Succeeded();
+    }
+    PlayBuySound();
+}
+
+void Sklep::DeclareFields(engine::FieldTable<Sklep>& t) {
+    t.Field("exitShopButton", &Sklep::exitShopButton, true)
+        .Field("backToShopButton", &Sklep::backToShopButton, true)
+        .Field("shopWindow", &Sklep::shopWindow, true)
+        .Field("shopPage1", &Sklep::shopPage1, true)
+        .Field("shopPageLadder", &Sklep::shopPageLadder, true)
+        .Field("shopPageBackpack", &Sklep::shopPageBackpack, true)
+        .Field("shopPageBoots", &Sklep::shopPageBoots, true)
+        .Field("shopPageLamp", &Sklep::shopPageLamp, true)
+        .Field("shopPageMiningpick", &Sklep::shopPageMiningpick, true)
+        .Field("shopPageEnergy", &Sklep::shopPageEnergy, true)
+        .Field("shopsLayer", &Sklep::shopsLayer)
+        .Field("buySound", &Sklep::buySound)
+        .Field("gameplayManager", &Sklep::gameplayManager_, true)
+        .Field("player", &Sklep::player_, true)
+        .Field("bankDisplay", &Sklep::bankDisplay_, true)
+        .Field("energyDisplay", &Sklep::energyDisplay_, true)
+        .Field("audioSource", &Sklep::audioSource_, true)
+        .Field("clickRate", &Sklep::clickRate)
+        .ReadOnly<float>("lastClick", [](const Sklep& s) { return s.lastClick; })
+        .Operation("OpenShop", &Sklep::OpenShop)
+        .Operation("CloseShop", &Sklep::CloseShop)
+        .Operation("CloseAnyProductShop", &Sklep::CloseAnyProductShop)
+        .Operation("showLadderShop", &Sklep::showLadderShop)
+        .Operation("showBackpackShop", &Sklep::showBackpackShop)
+        .Operation("showBootsShop", &Sklep::showBootsShop)
+        .Operation("showLampShop", &Sklep::showLampShop)
+        .Operation("showMiningpickShop", &Sklep::showMiningpickShop)
+        .Operation("showEnergyShop", &Sklep::showEnergyShop)
+        .Operation("BuyLaddersCoins", &Sklep::BuyLaddersCoins)
+        .Operation("BuyLaddersDiamonds", &Sklep::BuyLaddersDiamonds)
+        .Operation("BuyBackpackCoins", &Sklep::BuyBackpackCoins)
+        .Operation("BuyBackpackDiamonds", &Sklep::BuyBackpackDiamonds)
+        .Operation("BuyBootsCoins", &Sklep::BuyBootsCoins)
+        .Operation("BuyBootsDiamonds", &Sklep::BuyBootsDiamonds)
+        .Operation("BuyLampCoins", &Sklep::BuyLampCoins)
+        .Operation("BuyLampDiamonds", &Sklep::BuyLampDiamonds)
+        .Operation("BuyMiningpickCoins", &Sklep::BuyMiningpickCoins)
+        .Operation("BuyMiningpickDiamonds", &Sklep::BuyMiningpickDiamonds)
+        .Operation("BuyEnergyCoins", &Sklep::BuyEnergyCoins);
+}
+
+}  // namespace game
