@@ -27,7 +27,9 @@ class Tally : public Behaviour {
   public:
     int32_t count = 0;
     uint8_t small = 0;
-    static void DeclareFields(FieldTable<Tally>& t) { t.Field("count", &Tally::count).Field("small", &Tally::small); }
+    static void DeclareFields(FieldTable<Tally>& t) {
+        t.Field("count", &Tally::count).Field("small", &Tally::small);
+    }
 };
 
 /// A file of the case's content folder; no text makes a folder in the file's place.
@@ -109,7 +111,8 @@ std::vector<BadContent> Cases() {
          {{"scenes/t.json", ObjectA("", R"({"type": "BoxCollider2D", "size": [1e39, 1]})")}},
          {"object 'A': component 'BoxCollider2D': field 'size': value 1e+39 out of range"}},
         {"HugeBoxOffset",
-         {{"scenes/t.json", ObjectA("", R"({"type": "BoxCollider2D", "size": [1, 1], "offset": [0, 3e38]})")}},
+         {{"scenes/t.json",
+           ObjectA("", R"({"type": "BoxCollider2D", "size": [1, 1], "offset": [0, 3e38]})")}},
          {"object 'A': component 'BoxCollider2D': field 'offset': value 3e+38 out of range"}},
         {"CircleRadiusTooLargeForAFloat",
          {{"scenes/t.json", ObjectA("", R"({"type": "CircleCollider2D", "radius": 1e39})")}},
@@ -132,8 +135,13 @@ std::vector<BadContent> Cases() {
          {"Tower.json: object 'N': field 'children': objects nested more than 100 deep"}},
         {"SceneFileIsAFolder", {{"scenes/t.json", std::nullopt}}, {"scenes/t.json: is a folder, not a file"}},
         {"TemplateFileIsAFolder",
-         {{"scenes/t.json", SceneOf(R"({"prefab": "Prefabs/Marker"})")}, {"prefabs/Marker.json", std::nullopt}},
+         {{"scenes/t.json", SceneOf(R"({"prefab": "Prefabs/Marker"})")},
+          {"prefabs/Marker.json", std::nullopt}},
          {"template 'Prefabs/Marker' cannot be used", "prefabs/Marker.json: is a folder, not a file"}},
+        {"SpriteFileIsAFolder",
+         {{"sprites/rock.svg", std::nullopt},
+          {"scenes/t.json", ObjectA("", R"({"type": "SpriteRenderer", "sprite": "rock"})")}},
+         {"object 'A': component 'SpriteRenderer': field 'sprite': no sprite 'rock'"}},
         {"LayerTableIsAFolder",
          {{"layers.json", std::nullopt}, {"scenes/t.json", SceneOf("")}},
          {"layers.json: is a folder, not a file"}},
@@ -208,7 +216,9 @@ TEST_P(BadContentFiles, FailTheLoadNamingTheFileAndField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadContentFiles, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<BadContent>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<BadContent>& i) {
+                             return std::string(i.param.name);
+                         });
 
 struct NestedTemplates : ::testing::Test {
     testsupport::TempDir dir;
