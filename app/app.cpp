@@ -94,16 +94,22 @@ class Session {
         engine_->AddModule(audio_.get());
 
         scene_ = FirstScene(*engine_, cl_);
-        if (!engine_->LoadSceneNow(scene_))
-            return 1;  // the loader has said why
-
         if (cl_.record) {
+            // Opened before the session, so that a recording that cannot be written stops it now.
             std::string replay = "--headless --scene " + scene_ + " --seed " + std::to_string(*seed_) +
                                  " --frame-time " + Number(frameTime_);
             recorder_ = std::make_unique<SessionRecorder>(*cl_.record, replay, frameTime_);
+            std::string error;
+            if (!recorder_->Open(error)) {
+                engine::Log::Error(error);
+                recorder_.reset();
+                return 1;
+            }
             engine::Input::SetTapObserver(
                 [this](engine::Vector2 pixel) { recorder_->OnTap(pixel, engine::Time::frameCount()); });
         }
+        if (!engine_->LoadSceneNow(scene_))
+            return 1;  // the loader has said why
         lastTicks_ = SDL_GetTicks64();
         startTicks_ = lastTicks_;
         return std::nullopt;
@@ -145,6 +151,11 @@ class Session {
     /// Runs every command of the script; the exit code.
     int RunScript(const Script& script) {
         try {
+            // Every frame count is known now that the frame time is: refuse a bad one before the first
+            // frame runs.
+            for (const Script::Command& c : script.commands())
+                if (c.op == Script::Op::kWait || c.op == Script::Op::kFrames)
+                    script.FrameCount(c, frameTime_);
             for (const Script::Command& c : script.commands())
                 if (!RunCommand(script, c))
                     return 0;
@@ -205,9 +216,8 @@ class Session {
     bool RunCommand(const Script& script, const Script::Command& c) {
         switch (c.op) {
             case Script::Op::kWait:
-                return Frames(std::llround(c.number / frameTime_));
             case Script::Op::kFrames:
-                return Frames(static_cast<int64_t>(c.number));
+                return Frames(script.FrameCount(c, frameTime_));
             case Script::Op::kTapCell: {
                 engine::Camera* cam = engine::Camera::main();
                 if (!cam)
@@ -230,7 +240,9 @@ class Session {
                 return Frame();
             }
             case Script::Op::kDump: {
-                std::string line = StateDump(*engine_).dump();
+                // Texts from outside (a device language, a file name) may not be UTF-8: replaced, not thrown.
+                std::string line = StateDump(*engine_).dump(-1, ' ', false,
+                                                            nlohmann::ordered_json::error_handler_t::replace);
                 std::fprintf(stdout, "%s\n", line.c_str());
                 std::fflush(stdout);
                 return true;

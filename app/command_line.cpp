@@ -24,6 +24,54 @@ bool ParsePositiveSeconds(std::string_view s, float& v) {
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v) && v > 0.0f;
 }
 
+/// Whether `s` is well-formed UTF-8 (what the game's texts and dumps are made of).
+bool IsUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t extra = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1Fu;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0Fu;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + extra >= s.size())
+            return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not UTF-8.
+        constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+/// Stores the value when it is UTF-8 text.
+template <std::optional<std::string> CommandLine::*kField>
+bool SetUtf8Text(std::string_view value, CommandLine& out) {
+    if (!IsUtf8(value))
+        return false;
+    out.*kField = std::string(value);
+    return true;
+}
+
 /// Applies an option's value (empty for one without) to `out`; false when the value is refused.
 using ApplyOption = bool (*)(std::string_view value, CommandLine& out);
 
@@ -73,7 +121,8 @@ constexpr Option kOptions[] = {
      SetParsed<&CommandLine::frameTime, ParsePositiveSeconds>},
     {"--script", true, nullptr, SetText<&CommandLine::script>},
     {"--record", true, nullptr, SetText<&CommandLine::record>},
-    {"--device-language", true, nullptr, SetText<&CommandLine::deviceLanguage>},
+    {"--device-language", true, "a language code in UTF-8 such as pl or en",
+     SetUtf8Text<&CommandLine::deviceLanguage>},
 };
 
 }  // namespace

@@ -24,19 +24,34 @@ bool ParseFloat(const std::string& s, float& v) {
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
 }
 
-bool ParseCount(const std::string& s, double& v) {
+/// Reads a whole number of 0 or more; `tooBig` when it is one but above Script::kMaxFrames.
+bool ParseCount(const std::string& s, double& v, bool& tooBig) {
     long long n = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    tooBig = ec == std::errc::result_out_of_range && end == s.data() + s.size() && s[0] != '-';
     if (ec != std::errc() || end != s.data() + s.size() || n < 0)
         return false;
+    tooBig = n > Script::kMaxFrames;
     v = static_cast<double>(n);
-    return true;
+    return !tooBig;
+}
+
+std::string TooManyFrames() {
+    return "more than " + std::to_string(Script::kMaxFrames) + " frames at once";
 }
 
 }  // namespace
 
 ScriptError Script::Error(const Command& c, const std::string& reason) const {
     return ScriptError(file_ + ":" + std::to_string(c.line) + ": " + reason);
+}
+
+int64_t Script::FrameCount(const Command& c, float frameTime) const {
+    double frames = c.op == Op::kWait ? c.number / static_cast<double>(frameTime) : c.number;
+    // Compared before rounding: a huge wait does not fit the integer it rounds to.
+    if (!(frames < static_cast<double>(kMaxFrames) + 0.5))
+        throw Error(c, c.name + ": " + (c.op == Op::kWait ? "this wait runs " : "") + TooManyFrames());
+    return std::llround(frames);
 }
 
 Script Script::Parse(const std::string& text, const std::string& file) {
@@ -70,8 +85,10 @@ Script Script::Parse(const std::string& text, const std::string& file) {
             c.number = secs;
         } else if (c.name == "frames") {
             args(1, "'frames COUNT'");
-            if (!ParseCount(w[1], c.number))
-                throw fail("'" + w[1] + "' is not a whole number of frames (0 or more)");
+            bool tooBig = false;
+            if (!ParseCount(w[1], c.number, tooBig))
+                throw fail("'" + w[1] + "' is " +
+                           (tooBig ? TooManyFrames() : "not a whole number of frames (0 or more)"));
             c.op = Op::kFrames;
         } else if (c.name == "tap-cell" || c.name == "tap") {
             bool cell = c.name == "tap-cell";

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ class ScriptError : public std::runtime_error {
 class Script {
   public:
     enum class Op { kWait, kFrames, kTapCell, kTap, kPress, kDump, kScreenshot, kQuit };
+    /// The most frames one `wait` or `frames` may run: over 19 days of game time at 60 frames a second.
+    static constexpr int64_t kMaxFrames = 100'000'000;
     struct Command {
         Op op = Op::kQuit;
         int line = 0;
@@ -34,6 +37,9 @@ class Script {
     const std::vector<Command>& commands() const { return commands_; }
     /// The error for command `c`: "file:line: reason".
     ScriptError Error(const Command& c, const std::string& reason) const;
+    /// The frames a `wait` or `frames` command runs at `frameTime` seconds a frame; throws ScriptError
+    /// naming the line when that is more than kMaxFrames.
+    int64_t FrameCount(const Command& c, float frameTime) const;
 
   private:
     std::string file_;

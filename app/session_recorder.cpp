@@ -1,7 +1,6 @@
 #include "app/session_recorder.hpp"
 
 #include <cstdio>
-#include <fstream>
 
 namespace app {
 namespace {
@@ -23,6 +22,15 @@ SessionRecorder::SessionRecorder(std::string path, std::string replayOptions, fl
     body_ = "# Recorded session. Replay: tarrowby " + replayOptions + " --script " + path_ + "\n";
 }
 
+bool SessionRecorder::Open(std::string& error) {
+    out_.open(path_, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        error = path_ + ": cannot write the recorded session";
+        return false;
+    }
+    return true;
+}
+
 void SessionRecorder::OnTap(engine::Vector2 pixel, int64_t frame) {
     // The replayed `tap` queues the tap and runs the frame that handles it: the frames before it come first.
     int64_t before = frame - 1 - accounted_;
@@ -37,10 +45,11 @@ bool SessionRecorder::Finish(int64_t framesRun, std::string& error) {
     if (framesRun > accounted_)
         text += FramesLine(framesRun - accounted_, frameTime_);
     text += "quit\n";
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
+    if (!out_.is_open())
+        out_.open(path_, std::ios::binary | std::ios::trunc);
+    out_ << text;
+    out_.flush();
+    if (!out_) {
         error = path_ + ": cannot write the recorded session";
         return false;
     }

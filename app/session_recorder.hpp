@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "engine/core/vector.hpp"
@@ -14,6 +15,9 @@ class SessionRecorder {
     /// `replayOptions` is the command line a replay needs ("--seed 7 --frame-time 0.0166667 ...").
     SessionRecorder(std::string path, std::string replayOptions, float frameTime);
 
+    /// Creates (or empties) the file, so that a path that cannot be written fails before the session
+    /// rather than after it; false, with `error`, when it cannot.
+    bool Open(std::string& error);
     /// A tap was dispatched during frame `frame` (frames counted from 1).
     void OnTap(engine::Vector2 pixel, int64_t frame);
     /// Writes the file for a session that ran `framesRun` frames; false, with `error`, when it cannot.
@@ -21,6 +25,7 @@ class SessionRecorder {
 
   private:
     std::string path_;
+    std::ofstream out_;
     float frameTime_;
     std::string body_;
     int64_t accounted_ = 0;  // frames the script written so far runs

@@ -22,9 +22,33 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+# What to run by hand when this script cannot install.
+root_hint() {
+  [ "$(id -u)" -ne 0 ] || return 0
+  echo "install-deps: as root, run:" >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+}
+
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    # Installing needs root; say what to run rather than fail on a missing command.
+    echo "install-deps: missing packages: ${missing[*]}" >&2
+    echo "install-deps: installing them needs root, and sudo is not installed" >&2
+    root_hint
+    exit 1
+  fi
+  SUDO=(sudo)
+fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq || true
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! "${SUDO[@]}" apt-get update -qq; then
+  echo "install-deps: apt-get update failed (see above); nothing was installed" >&2
+  root_hint
+  exit 1
+fi
+if ! "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+  echo "install-deps: apt-get install failed (see above)" >&2
+  root_hint
+  exit 1
+fi

@@ -357,7 +357,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const Content
     if (auto it = cache.find(key); it != cache.end())
         if (auto alive = it->second.lock())
             return alive;
-    auto parsed = Parse(content.ReadJson(file), std::string(name), file);
+    std::shared_ptr<const AnimatorController> parsed;
+    try {
+        parsed = Parse(content.ReadJson(file), std::string(name), file);
+    } catch (const Json::exception& e) {
+        throw ContentError(file + ": " + e.what());
+    }
     std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
     cache[key] = parsed;
     return parsed;

@@ -7,6 +7,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+struct LoadContext;
 struct ComponentType;
 
 /// A part of a scene object. Engine components (colliders, renderers) derive from this directly;
@@ -27,6 +28,9 @@ class Component : public Object {
     virtual void OnBecameInactive() {}
     virtual void OnTransformChanged() {}
     virtual void OnRemoved() {}
+    /// Called by the load that made the component once every reference of that load is resolved; a
+    /// component whose loaded values cannot work fails the load here (`ctx.Fail`, naming the field).
+    virtual void CheckLoaded(LoadContext& /*ctx*/) const {}
 
     template <class T>
     T* GetComponent() const;

@@ -8,6 +8,11 @@
 #include "engine/core/scene.hpp"
 
 namespace engine {
+namespace {
+// Templates inside templates inside templates: deeper than this is a mistake (or a hostile file), and
+// each level of checking takes stack.
+constexpr size_t kMaxTemplateNesting = 16;
+}  // namespace
 
 const std::string& PrefabRef::path() const {
     static const std::string empty;
@@ -28,7 +33,21 @@ std::string ContentLibrary::Resolve(std::string_view relative) const {
     return root_ + "/" + std::string(relative);
 }
 
+namespace {
+// No content file comes near this; a bigger one (or a device that never ends) is refused, not read.
+constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
+/// True when `path` names a folder on the file system. Packaged assets (Android) are not on it and read
+/// as files.
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+}  // namespace
+
 bool ContentLibrary::Readable(const std::string& path) {
+    if (IsFolder(path))
+        return false;
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw)
         return false;
@@ -37,12 +56,36 @@ bool ContentLibrary::Readable(const std::string& path) {
 }
 
 std::optional<std::string> ContentLibrary::ReadFile(const std::string& path) {
-    size_t size = 0;
-    void* data = SDL_LoadFile(path.c_str(), &size);
-    if (!data)
+    std::string error;
+    return ReadFile(path, error);
+}
+
+std::optional<std::string> ContentLibrary::ReadFile(const std::string& path, std::string& error) {
+    // A folder opens like a file on Linux and claims an absurd size, so it is turned away first; the
+    // file is read in pieces rather than trusting the size it reports.
+    if (IsFolder(path)) {
+        error = "is a folder, not a file";
         return std::nullopt;
-    std::string bytes(static_cast<const char*>(data), size);
-    SDL_free(data);
+    }
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    std::string bytes;
+    char chunk[16384];
+    for (;;) {
+        size_t n = SDL_RWread(rw, chunk, 1, sizeof chunk);
+        if (n == 0)
+            break;
+        if (bytes.size() + n > kMaxFileBytes) {
+            SDL_RWclose(rw);
+            error = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+            return std::nullopt;
+        }
+        bytes.append(chunk, n);
+    }
+    SDL_RWclose(rw);
     return bytes;
 }
 
@@ -53,13 +96,15 @@ ContentLibrary* ContentOf(const LoadContext& ctx) {
 }
 
 Json ContentLibrary::ReadJson(const std::string& path) const {
-    std::optional<std::string> text = ReadFile(path);
+    std::string error;
+    std::optional<std::string> text = ReadFile(path, error);
     if (!text)
-        throw ContentError(path + ": cannot be read");
+        throw ContentError(path + ": " + error);
     try {
         return Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        // nlohmann gives "... at line L, column C: ..."; keep it whole.
+    } catch (const Json::exception& e) {
+        // Syntax errors and numbers too large for a double alike; nlohmann gives "... at line L,
+        // column C: ..." where it knows them: keep it whole.
         throw ContentError(path + ": not valid JSON: " + e.what());
     }
 }
@@ -87,6 +132,9 @@ std::shared_ptr<const Prefab> ContentLibrary::LoadPrefab(std::string_view resour
     std::string file = Resolve(rel + ".json");
     if (loading_.count(resourcePath))
         throw ContentError(file + ": the template contains itself");
+    if (loading_.size() >= kMaxTemplateNesting)
+        throw ContentError(file + ": templates nested more than " + std::to_string(kMaxTemplateNesting) +
+                           " deep");
     loading_[std::string(resourcePath)] = 1;
     struct Guard {
         std::map<std::string, int, std::less<>>& m;
@@ -100,23 +148,34 @@ std::shared_ptr<const Prefab> ContentLibrary::LoadPrefab(std::string_view resour
     prefab->root = ReadJson(file);
     if (!prefab->root.is_object())
         throw ContentError(file + ": a template is one object description");
-    // Check it once by building it, unwoken, in the staging scene.
+    // Check it once by building it, unwoken, in the staging scene. A template met while another one is
+    // being checked there (a template inside a template) gets a scene of its own, so that clearing it
+    // does not pull the outer template's objects from under its builder.
     {
+        std::unique_ptr<Scene> nested;
+        Scene* scratch = &run_.staging();
+        if (loading_.size() > 1) {
+            nested = std::make_unique<Scene>(run_, "<templates>", true);
+            scratch = nested.get();
+        }
         LoadContext ctx;
         ctx.file = file;
-        ctx.scene = &run_.staging();
+        ctx.scene = scratch;
         ctx.content = this;
         ctx.layers = &layers_;
-        run_.staging().DestroyAllNow();
+        scratch->DestroyAllNow();
         try {
-            run_.staging().BuildObject(prefab->root, nullptr, ctx);
+            scratch->BuildObject(prefab->root, nullptr, ctx);
             for (auto& d : ctx.deferred)
                 d();
+        } catch (const Json::exception& e) {
+            scratch->DestroyAllNow();
+            ctx.Fail(e.what());
         } catch (...) {
-            run_.staging().DestroyAllNow();
+            scratch->DestroyAllNow();
             throw;
         }
-        run_.staging().DestroyAllNow();
+        scratch->DestroyAllNow();
     }
     prefabs_[prefab->resourcePath] = prefab;
     return prefab;

@@ -36,11 +36,13 @@ class ContentLibrary {
     std::string Resolve(std::string_view relative) const;
     /// Reads and parses a JSON file; throws ContentError naming the file, line and column.
     Json ReadJson(const std::string& path) const;
-    /// True when the file can be opened for reading. Goes through SDL's file API, which also reaches the
-    /// packaged assets on Android.
+    /// True when the file can be opened for reading (a folder cannot). Goes through SDL's file API, which
+    /// also reaches the packaged assets on Android.
     static bool Readable(const std::string& path);
     /// The whole file, through SDL's file API; nullopt when it cannot be read.
     static std::optional<std::string> ReadFile(const std::string& path);
+    /// The same, with the reason in `error` when it cannot be read ("is a folder, not a file").
+    static std::optional<std::string> ReadFile(const std::string& path, std::string& error);
     /// The file of a scene name, e.g. "01_mine1" -> content/scenes/01_mine1.json.
     std::string ScenePath(std::string_view sceneName) const;
     bool SceneExists(std::string_view sceneName) const;

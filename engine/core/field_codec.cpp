@@ -1,5 +1,6 @@
 #include "engine/core/field_codec.hpp"
 
+#include <cmath>
 #include <string>
 
 namespace engine {
@@ -34,7 +35,12 @@ void LoadFloats(const Json& j, float* out, LoadContext& ctx, const char* what) {
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number())
             ctx.Fail(std::string("expected ") + what);
-        out[i] = j[i].get<float>();
+        // Positions, sizes and offsets: a huge or overflowing value would reach physics as infinity.
+        double d = j[i].get<double>();
+        if (!(std::fabs(d) <= static_cast<double>(kMaxContentMagnitude)))
+            ctx.Fail("value " + j[i].dump() + " out of range (at most " +
+                     std::to_string(static_cast<int64_t>(kMaxContentMagnitude)) + " either way)");
+        out[i] = static_cast<float>(d);
     }
 }
 }  // namespace

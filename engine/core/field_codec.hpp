@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,16 @@ namespace engine {
 /// A few words naming the kind of a value ("a text", "a list"), for error messages.
 const char* JsonTypeName(const Json& j);
 
+/// "number out of range (MIN to MAX)", for the integer codecs.
+template <class T>
+std::string OutOfRange(T min, T max) {
+    return "number out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+}
+
+/// The largest coordinate, size or angle a content file may give: a field a million units wide is far
+/// beyond any scene, and physics needs room to add and multiply such values without overflowing.
+inline constexpr float kMaxContentMagnitude = 1e6f;
+
 template <>
 struct FieldCodec<bool> {
     static void Load(const Json& j, bool& v, LoadContext& ctx) {
@@ -32,12 +43,26 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Load(const Json& j, T& v, LoadContext& ctx) {
+        constexpr auto kMin = std::numeric_limits<T>::min();
+        constexpr auto kMax = std::numeric_limits<T>::max();
+        if (j.is_number_float()) {
+            // 1e20 is written like a fraction but is a whole number too big for the field.
+            double d = j.get<double>();
+            if (d < static_cast<double>(kMin) || d > static_cast<double>(kMax))
+                ctx.Fail(OutOfRange(kMin, kMax));
+        }
         if (!j.is_number_integer())
             ctx.Fail(std::string("expected a whole number, got ") + JsonTypeName(j));
+        if (j.is_number_unsigned()) {
+            auto u = j.get<uint64_t>();
+            if (u > static_cast<uint64_t>(kMax))
+                ctx.Fail(OutOfRange(kMin, kMax));
+            v = static_cast<T>(u);
+            return;
+        }
         auto n = j.get<int64_t>();
-        if (n < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            n > static_cast<int64_t>(std::numeric_limits<T>::max()))
-            ctx.Fail("number out of range");
+        if (n < static_cast<int64_t>(kMin) || (std::is_signed_v<T> && n > static_cast<int64_t>(kMax)))
+            ctx.Fail(OutOfRange(kMin, kMax));
         v = static_cast<T>(n);
     }
     static Json Dump(T v) { return v; }
@@ -58,7 +83,10 @@ struct FieldCodec<float> {
     static void Load(const Json& j, float& v, LoadContext& ctx) {
         if (!j.is_number())
             ctx.Fail(std::string("expected a number, got ") + JsonTypeName(j));
-        v = j.get<float>();
+        double d = j.get<double>();
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+            ctx.Fail("number out of range (too large for a float)");
+        v = static_cast<float>(d);
     }
     static Json Dump(float v) { return v; }
 };

@@ -1,5 +1,6 @@
 #include "engine/core/layer_mask.hpp"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_error.hpp"
@@ -44,13 +45,19 @@ LayerTable LayerTable::Defaults() {
 }
 
 LayerTable LayerTable::Load(const std::string& path) {
-    std::optional<std::string> text = ContentLibrary::ReadFile(path);
-    if (!text)
+    std::string error;
+    std::optional<std::string> text = ContentLibrary::ReadFile(path, error);
+    if (!text) {
+        // No table gives the engine's layers; one that is there but cannot be read is a fault.
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            throw ContentError(path + ": " + error);
         return Defaults();
+    }
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw ContentError(path + ": not valid JSON: " + e.what());
     }
     if (!j.is_object() || !j.contains("layers") || !j["layers"].is_array())

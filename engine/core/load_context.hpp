@@ -20,6 +20,8 @@ struct LoadContext {
     Scene* scene = nullptr;
     ContentLibrary* content = nullptr;
     const LayerTable* layers = nullptr;
+    /// How deep in the object tree the object being built sits (0 at the top).
+    int depth = 0;
     /// Objects made by this load; references look here first, then in the scene.
     std::vector<GameObject*> built;
     /// Reference resolutions run once every object of the load exists.

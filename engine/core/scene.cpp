@@ -1,6 +1,7 @@
 #include "engine/core/scene.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/field_table.hpp"
 #include "engine/core/log.hpp"
@@ -18,8 +19,10 @@ Scene::~Scene() {
 std::unique_ptr<Scene> Scene::Load(RunContext& run, const std::string& name) {
     ContentLibrary& content = run.content();
     std::string path = content.ScenePath(name);
-    if (!content.SceneExists(name))
+    std::error_code ec;
+    if (!content.SceneExists(name) && !std::filesystem::is_directory(path, ec))
         throw ContentError("there is no " + path);
+    // A folder in the scene's place is named as one by the read.
     Json doc = content.ReadJson(path);
     LoadContext ctx;
     ctx.file = path;
@@ -34,10 +37,15 @@ std::unique_ptr<Scene> Scene::Load(RunContext& run, const std::string& name) {
     ctx.scene = scene.get();
     ctx.content = &content;
     ctx.layers = &content.layers();
-    for (const Json& node : doc["objects"])
-        scene->BuildObject(node, nullptr, ctx);
-    for (auto& d : ctx.deferred)
-        d();
+    try {
+        for (const Json& node : doc["objects"])
+            scene->BuildObject(node, nullptr, ctx);
+        for (auto& d : ctx.deferred)
+            d();
+    } catch (const Json::exception& e) {
+        // A value the loader did not expect to throw: still the file's fault, named like any other.
+        ctx.Fail(e.what());
+    }
     return scene;
 }
 

@@ -1,6 +1,8 @@
 // Building scene objects from their descriptions in scene and template files.
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/component_registry.hpp"
 #include "engine/core/content_library.hpp"
@@ -15,6 +17,9 @@ namespace engine {
 namespace {
 constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
                                             "rotation", "scale", "components", "children", "prefab"};
+// Objects nest at most this deep (placed templates included): far more than any scene needs, and little
+// enough that building a hostile file cannot run out of stack.
+constexpr int kMaxObjectDepth = 100;
 
 }  // namespace
 
@@ -47,6 +52,9 @@ void Scene::ApplyNodeHeader(GameObject& go, const Json& node, LoadContext& ctx) 
     if (node.contains("rotation")) {
         ctx.field = "rotation";
         FieldCodec<float>::Load(node["rotation"], t.localRotation_, ctx);
+        if (!(std::fabs(t.localRotation_) <= kMaxContentMagnitude))
+            ctx.Fail("rotation out of range (at most " +
+                     std::to_string(static_cast<int64_t>(kMaxContentMagnitude)) + " degrees either way)");
     }
     if (node.contains("scale")) {
         ctx.field = "scale";
@@ -69,18 +77,26 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
                 "children or prefab)");
         }
 
+    if (ctx.depth >= kMaxObjectDepth) {
+        ctx.field = "children";
+        ctx.Fail("objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+    }
+
     GameObject* go = nullptr;
     if (node.contains("prefab")) {
         // A template placed in the scene, with its header values overridden.
         ctx.field = "prefab";
         PrefabRef ref;
         FieldCodec<PrefabRef>::Load(node["prefab"], ref, ctx);
+        if (!ref)
+            ctx.Fail("expected a template path such as \"Prefabs/Ladder\", got null");
         // Its own references resolve inside the template first.
         LoadContext sub;
         sub.file = ref.prefab->file;
         sub.scene = ctx.scene;
         sub.content = ctx.content;
         sub.layers = ctx.layers;
+        sub.depth = ctx.depth;
         go = BuildObject(ref.prefab->root, parent, sub);
         for (auto& d : sub.deferred)
             d();
@@ -143,6 +159,14 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
                 b->enabled_ = on;
             }
             LoadFields(type->fields, type->self(raw), cj, ctx, {"type", "enabled"});
+            // After the references this component names (deferred above) are resolved.
+            ctx.deferred.push_back([c = &ctx, raw, file = ctx.file, object = ctx.object, typeName]() {
+                c->file = file;
+                c->object = object;
+                c->component = typeName;
+                c->field.clear();
+                raw->CheckLoaded(*c);
+            });
             go->AttachComponent(std::move(c));
             ctx.component.clear();
         }
@@ -153,10 +177,12 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
         if (!kids.is_array())
             ctx.Fail("expected a list of objects");
         ctx.field.clear();
+        ++ctx.depth;
         for (const Json& k : kids) {
             BuildObject(k, go, ctx);
             ctx.object = name;
         }
+        --ctx.depth;
     }
     ctx.field.clear();
     ctx.object = outerObject;

@@ -4,11 +4,14 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
 
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/load_context.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/circle_collider2d.hpp"
@@ -42,6 +45,21 @@ Collider2D::Collider2D() : id_(g_nextColliderId++) {}
 Collider2D::~Collider2D() {
     if (world_ && fixture_)
         world_->Remove(this);
+}
+
+void Collider2D::CheckLoaded(LoadContext& ctx) const {
+    Bounds b = bounds();
+    for (float v : {b.min().x, b.min().y, b.max().x, b.max().y})
+        if (!(std::fabs(v) <= kMaxWorldExtent)) {
+            ctx.field = dynamic_cast<const CircleCollider2D*>(this) ? "radius" : "size";
+            char box[128];
+            std::snprintf(box, sizeof box, "(%g, %g) to (%g, %g)", static_cast<double>(b.min().x),
+                          static_cast<double>(b.min().y), static_cast<double>(b.max().x),
+                          static_cast<double>(b.max().y));
+            ctx.Fail(std::string("the collider's world box ") + box + " reaches past " +
+                     std::to_string(static_cast<int64_t>(kMaxWorldExtent)) +
+                     " (its size, or the position and scale of its object and parents)");
+        }
 }
 
 void Collider2D::SetEnabled(bool on) {

@@ -42,6 +42,12 @@ class Collider2D : public Component {
     void OnBecameInactive() override;
     void OnTransformChanged() override;
     void OnRemoved() override;
+    /// Fails the load when the collider's world box, with every parent's position and scale applied,
+    /// is not finite or reaches past kMaxWorldExtent: Box2D cannot hold it.
+    void CheckLoaded(LoadContext& ctx) const override;
+
+    /// The farthest a collider's world box may reach from the origin, either way.
+    static constexpr float kMaxWorldExtent = 1e8f;
 
   protected:
     /// Re-reads the shape after a size change.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/content_library.hpp"
 #include "engine/core/log.hpp"
@@ -55,16 +56,15 @@ const std::string* SpriteCache::Source(const std::string& name) {
     } catch (const ContentError&) {
         path.clear();
     }
-    size_t size = 0;
-    void* data = path.empty() ? nullptr : SDL_LoadFile(path.c_str(), &size);
-    if (!data) {
+    std::string error = "not a content path";
+    std::optional<std::string> bytes = path.empty() ? std::nullopt : ContentLibrary::ReadFile(path, error);
+    if (!bytes) {
         failed_.insert(name);
-        Log::Error("cannot read sprite '" + name + "'" + (path.empty() ? "" : " from " + path));
+        Log::Error("cannot read sprite '" + name + "'" + (path.empty() ? "" : " from " + path) + ": " +
+                   error);
         return nullptr;
     }
-    std::string bytes(static_cast<const char*>(data), size);
-    SDL_free(data);
-    return &sources_.emplace(name, std::move(bytes)).first->second;
+    return &sources_.emplace(name, std::move(*bytes)).first->second;
 }
 
 namespace {

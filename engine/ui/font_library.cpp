@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/content_library.hpp"
@@ -30,12 +31,11 @@ FontLibrary::FontLibrary(const std::string& path) : path_(path.empty() ? FindFon
     if (path_.empty())
         throw std::runtime_error(std::string("no font: neither content/fonts/DejaVuSans.ttf nor ") +
                                  kSystemFont + " exists (install the fonts-dejavu-core package)");
-    size_t size = 0;
-    void* data = SDL_LoadFile(path_.c_str(), &size);
-    if (!data)
-        throw std::runtime_error("cannot read the font " + path_ + ": " + SDL_GetError());
-    bytes_.assign(static_cast<const char*>(data), size);
-    SDL_free(data);
+    std::string error;
+    std::optional<std::string> bytes = ContentLibrary::ReadFile(path_, error);
+    if (!bytes)
+        throw std::runtime_error("cannot read the font " + path_ + ": " + error);
+    bytes_ = std::move(*bytes);
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
 }

@@ -2,12 +2,14 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/content_error.hpp"
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/load_context.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/random.hpp"
@@ -27,14 +29,38 @@ using engine::Physics2D;
 using engine::Vector2;
 using engine::Vector3;
 
-// A field larger than this many cells is a content mistake (a 4096 x 4096 mine), not a level.
-constexpr int64_t kMaxCells = int64_t{1} << 24;
-
 // The ray that asks what stands in a cell: from its centre, to the left, this long.
 constexpr float kCellRayLength = 0.2f;
 constexpr Vector2 kLeft{-1.0f, 0.0f};
 // The walkability circle is this much smaller than a cell, so neighbours' colliders are not touched.
 constexpr float kWalkableMargin = 0.2f;
+
+/// Why bounds of `size` with cells of `nodeRadius` make no field, with the field to blame; empty when
+/// they make one of `sx` x `sy` cells.
+std::string FieldProblem(Vector2 size, float nodeRadius, int32_t& sx, int32_t& sy, std::string& field) {
+    const float diameter = nodeRadius * 2.0f;
+    if (!(diameter > 0.0f) || !std::isfinite(diameter)) {
+        field = "nodeRadius";
+        return "nodeRadius must be a positive number";
+    }
+    // Measured in double first: a tiny radius over wide bounds does not fit an int.
+    const double cx = static_cast<double>(size.x) / diameter, cy = static_cast<double>(size.y) / diameter;
+    const double most = static_cast<double>(Grid::kMaxCells) + 0.5;
+    bool fits = cx > -0.5 && cy > -0.5 && cx < most && cy < most;
+    if (fits) {
+        sx = Mathf::RoundToInt(size.x / diameter);
+        sy = Mathf::RoundToInt(size.y / diameter);
+        fits = sx >= 0 && sy >= 0 && static_cast<int64_t>(sx) * sy <= Grid::kMaxCells;
+    }
+    if (!fits) {
+        field = "gameBounds";
+        char shape[64];
+        std::snprintf(shape, sizeof shape, "%.6g x %.6g", std::round(cx), std::round(cy));
+        return std::string("the bounds give a field of ") + shape + " cells; a mine has 0 to " +
+               std::to_string(Grid::kMaxCells) + " cells";
+    }
+    return {};
+}
 }  // namespace
 
 void Grid::TerrainType::DeclareFields(engine::FieldTable<TerrainType>& t) {
@@ -84,22 +110,27 @@ bool Grid::MeasureField() {
         Log::Error(where + "gameBounds names no box collider; the mine is not built");
         return false;
     }
-    if (!(nodeDiameter > 0.0f) || !std::isfinite(nodeDiameter)) {
-        Log::Error(where + "nodeRadius must be a positive number; the mine is not built");
-        return false;
-    }
-    Vector2 size = box->size();
-    int32_t sx = Mathf::RoundToInt(size.x / nodeDiameter);
-    int32_t sy = Mathf::RoundToInt(size.y / nodeDiameter);
-    if (sx < 0 || sy < 0 || static_cast<int64_t>(sx) * sy > kMaxCells) {
-        Log::Error(where + "the bounds give a field of " + std::to_string(sx) + " x " + std::to_string(sy) +
-                   " cells; the mine is not built");
+    int32_t sx = 0, sy = 0;
+    std::string field;
+    if (std::string problem = FieldProblem(box->size(), nodeRadius, sx, sy, field); !problem.empty()) {
+        Log::Error(where + problem + "; the mine is not built");
         return false;
     }
     gridSizeX = sx;
     gridSizeY = sy;
     worldBottomLeft = box->bounds().min();
     return true;
+}
+
+void Grid::CheckLoaded(engine::LoadContext& ctx) const {
+    const engine::BoxCollider2D* box = gameBounds.get();
+    int32_t sx = 0, sy = 0;
+    if (!box) {
+        ctx.field = "gameBounds";
+        ctx.Fail("names no box collider");
+    }
+    if (std::string problem = FieldProblem(box->size(), nodeRadius, sx, sy, ctx.field); !problem.empty())
+        ctx.Fail(problem);
 }
 
 void Grid::BuildPenaltyTable() {

@@ -79,6 +79,13 @@ class Grid : public engine::Behaviour {
 
     /// The mine's build: measure the field, the penalty table, CreateWorld, CreateGrid.
     void Start() override;
+    /// Fails the load when the bounds and nodeRadius make no field of at most kMaxCells cells.
+    void CheckLoaded(engine::LoadContext& ctx) const override;
+
+    /// The most cells a mine may have. A cell costs about 3 KB (its block and fog objects with their
+    /// colliders, and its node): 250,000 cells (500 x 500, some 600 times the largest shipped mine) come
+    /// to about 750 MB.
+    static constexpr int64_t kMaxCells = 250'000;
 
     /// Rebuilds every node from the physics world as it stands now; the previous nodes are dropped.
     void CreateGrid();

@@ -75,8 +75,9 @@ const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& 
 
 TEST(Automation, BadCommandLinesExitWithUsage) {
     testsupport::TempDir dir;
-    for (const char* args :
-         {"--bogus", "--frame-time -0.5", "--seed x", "--headless --scene", "--frame-time"}) {
+    for (const char* args : {"--bogus", "--frame-time -0.5", "--seed x", "--headless --scene", "--frame-time",
+                             // Not UTF-8: the dump could not hold it.
+                             "--headless --device-language \"$(printf '\\377\\376')\" --script /dev/null"}) {
         Result r = RunGame(dir, args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.err.find("usage: tarrowby"), std::string::npos) << args << ": " << r.err;
@@ -96,7 +97,11 @@ TEST(Automation, FailingLinesStopTheRunNamingTheLine) {
     for (const Case& c :
          {Case{"frames 1\n\ndump\nfly away\n", ":4: unknown command 'fly'"},
           Case{"frames 1\nwait two\n", ":2: wait: 'two' is not a number"},
-          Case{"# start\nframes 2\npress Foo\ndump\n", ":3: press: no visible object named 'Foo'"}}) {
+          Case{"# start\nframes 2\npress Foo\ndump\n", ":3: press: no visible object named 'Foo'"},
+          // Counts too large for a run are refused before any frame, not wrapped round to nothing.
+          Case{"dump\nwait 1e30\n", ":2: wait: this wait runs more than 100000000 frames at once"},
+          Case{"dump\nframes 9223372036854775807\n",
+               ":2: frames: '9223372036854775807' is more than 100000000"}}) {
         Result r = RunScript(dir, c.script);
         EXPECT_EQ(r.code, 1) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -105,6 +110,14 @@ TEST(Automation, FailingLinesStopTheRunNamingTheLine) {
     Result missingScene = RunGame(dir, "--headless --scene no_such_scene --data-dir " + dir.path() + "/d");
     EXPECT_EQ(missingScene.code, 1);
     EXPECT_NE(missingScene.err.find("no_such_scene"), std::string::npos) << missingScene.err;
+}
+
+TEST(Automation, ARecordingThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+    testsupport::TempDir dir;
+    Result r = RunScript(dir, "frames 1\ndump\n", "--record " + dir.path() + "/no/such/folder/session.txt");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("session.txt: cannot write the recorded session"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << "the session ran: " << r.out;
 }
 
 TEST(Automation, PressingTheDemoButtonCountsAClickInTheDump) {

@@ -40,6 +40,9 @@ TEST(CommandLine, EveryOptionSetsItsValue) {
     EXPECT_FALSE(cl.scene || cl.seed || cl.frameTime || cl.script || cl.record);
     ASSERT_TRUE(Parse({"--help"}, cl, error));
     EXPECT_TRUE(cl.help);
+    // Any UTF-8 text is a language the game may be told.
+    ASSERT_TRUE(Parse({"--device-language", "zh-\xe6\xb1\x89\xf0\x9f\x98\x80"}, cl, error)) << error;
+    EXPECT_EQ(cl.deviceLanguage, "zh-\xe6\xb1\x89\xf0\x9f\x98\x80");
 }
 
 struct BadOption {
@@ -71,5 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{"FrameTimeNotANumber", {"--frame-time", "fast"}, "above 0"},
                       BadOption{"FrameTimeNan", {"--frame-time", "nan"}, "above 0"},
                       BadOption{"LastOptionWithoutValue", {"--headless", "--script"}, "needs a value"},
-                      BadOption{"EmptyValue", {"--data-dir", ""}, "needs a value"}),
+                      BadOption{"EmptyValue", {"--data-dir", ""}, "needs a value"},
+                      BadOption{"LanguageNotUtf8", {"--device-language", "\xff\xfe"}, "in UTF-8"},
+                      BadOption{"LanguageCutUtf8", {"--device-language", "p\xc5"}, "in UTF-8"},
+                      BadOption{"LanguageOverlongUtf8", {"--device-language", "\xc0\xaf"}, "in UTF-8"},
+                      BadOption{"LanguageSurrogate", {"--device-language", "\xed\xa0\x80"}, "in UTF-8"}),
     [](const ::testing::TestParamInfo<BadOption>& i) { return std::string(i.param.name); });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 using app::Script;
 
@@ -70,8 +71,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"PressWithoutName", "press", "press: expected"},
                       BadLine{"DumpWithArgument", "dump now", "dump: expected no arguments"},
                       BadLine{"ScreenshotWithoutFile", "screenshot", "screenshot: expected"},
-                      BadLine{"QuitWithArgument", "quit 0", "quit: expected"}),
+                      BadLine{"QuitWithArgument", "quit 0", "quit: expected"},
+                      BadLine{"FramesOverTheMost", "frames 100000001",
+                              "frames: '100000001' is more than 100000000 frames at once"},
+                      BadLine{"FramesLargestInteger", "frames 9223372036854775807",
+                              "frames: '9223372036854775807' is more than 100000000 frames at once"},
+                      BadLine{"FramesPastTheLargestInteger", "frames 99999999999999999999",
+                              "frames: '99999999999999999999' is more than 100000000 frames at once"}),
     [](const ::testing::TestParamInfo<BadLine>& i) { return std::string(i.param.name); });
+
+TEST(Script, FrameCountsUpToTheMostRunAndLargerOnesNameTheLine) {
+    Script s = Script::Parse("frames 100000000\nwait 0.5\nwait 1e30\nwait 2000001\n", "play.txt");
+    const auto& c = s.commands();
+    EXPECT_EQ(s.FrameCount(c[0], 1.0f / 60.0f), Script::kMaxFrames);
+    EXPECT_EQ(s.FrameCount(c[1], 0.25f), 2);
+    for (const auto& [command, frameTime, line] :
+         {std::tuple{c[2], 1.0f / 60.0f, "play.txt:3: "}, std::tuple{c[3], 0.02f, "play.txt:4: "},
+          std::tuple{c[1], 1e-30f, "play.txt:2: "}}) {
+        try {
+            s.FrameCount(command, frameTime);
+            FAIL() << "accepted the wait of line " << command.line;
+        } catch (const app::ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string(line) + "wait: this wait runs more than 100000000 frames at once");
+        }
+    }
+}
 
 TEST(Script, AMissingFileIsAnError) {
     EXPECT_THROW(Script::Load("/nonexistent/script.txt"), app::ScriptError);

@@ -331,32 +331,51 @@ TEST(GridDump, IsNullWithoutAGrid) {
         }
 }
 
-TEST_F(GridBuild, BrokenFieldSettingsLogAndBuildNothing) {
+TEST_F(GridBuild, BrokenFieldSettingsFailTheLoadNamingTheField) {
     struct Case {
         const char* what;
-        const char* gridFields;
+        const char* boundsSize;
+        const char* nodeRadius;
+        const char* expect;
     } cases[] = {
-        {"zero radius", R"("gameBounds": "GameBounds", "nodeRadius": 0)"},
-        {"negative radius", R"("gameBounds": "GameBounds", "nodeRadius": -1)"},
+        {"zero radius", "[4, 4]", "0", "field 'nodeRadius': nodeRadius must be a positive number"},
+        {"negative radius", "[4, 4]", "-1", "field 'nodeRadius': nodeRadius must be a positive number"},
+        {"negative bounds", "[-4, 4]", "0.5", "field 'gameBounds': the bounds give a field of -4 x 4 cells"},
+        // 16 million cells would take gigabytes: far over the limit.
+        {"huge bounds", "[4000, 4000]", "0.5",
+         "field 'gameBounds': the bounds give a field of 4000 x 4000 cells; a mine has 0 to 250000 cells"},
+        {"one row over", "[500, 501]", "0.5", "field of 500 x 501 cells"},
+        {"a radius too small for the bounds", "[4, 4]", "1e-30", "field of 2e+30 x 2e+30 cells"},
     };
     for (const Case& c : cases) {
         dir.Write("scenes/bad.json", std::string(R"({"objects": [
-            {"name": "GameBounds", "layer": "Ignore Raycast", "components": [{"type": "BoxCollider2D", "size": [4, 4]}]},
+            {"name": "GameBounds", "layer": "Ignore Raycast", "components": [{"type": "BoxCollider2D", "size": )") +
+                                         c.boundsSize + R"(}]},
             {"name": "Diggable"}, {"name": "FOW"},
-            {"name": "Grid", "components": [{"type": "Grid", "diggable": "Diggable", "fow": "FOW", )") +
-                                         c.gridFields + R"(,
+            {"name": "Grid", "components": [{"type": "Grid", "diggable": "Diggable", "fow": "FOW",
+                "gameBounds": "GameBounds", "nodeRadius": )" +
+                                         c.nodeRadius + R"(,
                 "dirtBlock": ["Prefabs/Dirt1"], "goldBlock": ["Prefabs/Gold1"], "stoneBlock": ["Prefabs/Stone1"],
                 "fowBlock": "Prefabs/FowBlock"}, {"type": "Pathfinding"}]}]})");
         testing::internal::CaptureStderr();
         minetest::LoadedMine bad(dir.path(), "bad", 1);
         std::string err = testing::internal::GetCapturedStderr();
-        ASSERT_NE(bad.grid, nullptr) << c.what;
-        EXPECT_NE(err.find("the mine is not built"), std::string::npos) << c.what << ": " << err;
-        EXPECT_EQ(bad.grid->MaxSize(), 0) << c.what;
-        EXPECT_TRUE(ChildrenByCell(bad.scene(), "Diggable").empty()) << c.what;
-        bad.scene().Find("Grid")->GetComponent<game::Pathfinding>()->FindPath({0, 0}, {1, 1});
-        EXPECT_FALSE(bad.grid->path.has_value()) << c.what;
+        EXPECT_EQ(bad.engine->activeScene(), nullptr) << c.what;
+        EXPECT_EQ(bad.grid, nullptr) << c.what;
+        EXPECT_NE(err.find("bad.json: object 'Grid': component 'Grid': "), std::string::npos)
+            << c.what << ": " << err;
+        EXPECT_NE(err.find(c.expect), std::string::npos)
+            << c.what << ": expected " << c.expect << "\n got: " << err;
     }
+    // The largest field allowed loads (it is not built here: that is a quarter of a million cells).
+    MineLayout edge;
+    edge.width = 500;
+    edge.height = 500;
+    dir.Write("scenes/edge.json", minetest::MineSceneJson(edge));
+    Engine::Options o;
+    o.contentDir = dir.path();
+    Engine engine(o);
+    EXPECT_TRUE(engine.LoadSceneNow("edge"));
 }
 
 }  // namespace
