@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/fuzz/fuzz_check.hpp"
 #include "app/command_line.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
 
 using fuzzsupport::Check;
 
@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(error.empty(), "an accepted command line leaves no error");
     if (options.frameTime)
-        Check(std::isfinite(*options.frameTime) && *options.frameTime > 0.0f, "the frame time is finite and above 0");
+        Check(std::isfinite(*options.frameTime) && *options.frameTime > 0.0f,
+              "the frame time is finite and above 0");
     for (const auto* text : {&options.scene, &options.dataDir, &options.contentDir, &options.script,
                              &options.record, &options.deviceLanguage}) {
         if (*text)
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (options.help)
         Check(std::find(words.begin(), words.end(), "--help") != words.end() ||
-              std::find(words.begin(), words.end(), "-h") != words.end(),
+                  std::find(words.begin(), words.end(), "-h") != words.end(),
               "help only when asked for");
     return 0;
 }

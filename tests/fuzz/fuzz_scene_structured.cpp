@@ -40,11 +40,33 @@ const Names& KnownNames() {
             for (const engine::FieldInfo& f : t->fields)
                 n.fields.push_back(f.name);
         }
-        n.words = {"name",   "tag",      "layer",          "active",        "position",
-                   "rotation", "scale",  "parent",         "children",      "components",
-                   "prefab", "type",     "objects",        "Prefabs/Marker", "Prefabs/Dirt1",
-                   "Prefabs/Ladder", "Prefabs/Fuzz", "Default", "UI", "Dirt", "Stone", "Ladder",
-                   "Player", "Main Camera", "",     "miner",          "dig"};
+        n.words = {"name",
+                   "tag",
+                   "layer",
+                   "active",
+                   "position",
+                   "rotation",
+                   "scale",
+                   "parent",
+                   "children",
+                   "components",
+                   "prefab",
+                   "type",
+                   "objects",
+                   "Prefabs/Marker",
+                   "Prefabs/Dirt1",
+                   "Prefabs/Ladder",
+                   "Prefabs/Fuzz",
+                   "Default",
+                   "UI",
+                   "Dirt",
+                   "Stone",
+                   "Ladder",
+                   "Player",
+                   "Main Camera",
+                   "",
+                   "miner",
+                   "dig"};
         if (n.types.empty())
             n.types.push_back("Transform");
         if (n.fields.empty())
@@ -61,27 +83,61 @@ const T& Pick(const std::vector<T>& v, Random& r) {
 
 /// Numbers at the edges of what floats, ints and grids hold.
 Json EdgeNumber(Random& r) {
-    static const std::vector<Json> numbers = {
-        0,       -1,      1,      2,       255,     256,     65535,    65536,      2147483647,
-        -2147483648, 4294967295u, 16777217, 1e9, -1e9, 3.4e38, -3.4e38, 1e38, 1e39, -1e39,
-        1e-45,   0.5,     -0.5,   1e300,   -1e300, 4000,    1000000,  std::numeric_limits<int64_t>::max(),
-        std::numeric_limits<int64_t>::min(), std::numeric_limits<uint64_t>::max()};
+    static const std::vector<Json> numbers = {0,
+                                              -1,
+                                              1,
+                                              2,
+                                              255,
+                                              256,
+                                              65535,
+                                              65536,
+                                              2147483647,
+                                              -2147483648,
+                                              4294967295u,
+                                              16777217,
+                                              1e9,
+                                              -1e9,
+                                              3.4e38,
+                                              -3.4e38,
+                                              1e38,
+                                              1e39,
+                                              -1e39,
+                                              1e-45,
+                                              0.5,
+                                              -0.5,
+                                              1e300,
+                                              -1e300,
+                                              4000,
+                                              1000000,
+                                              std::numeric_limits<int64_t>::max(),
+                                              std::numeric_limits<int64_t>::min(),
+                                              std::numeric_limits<uint64_t>::max()};
     return Pick(numbers, r);
 }
 
 /// A value of a random kind; for strings, a known name.
 Json AnyValue(Random& r, const Names& names) {
     switch (std::uniform_int_distribution<int>(0, 9)(r)) {
-        case 0: return nullptr;
-        case 1: return true;
-        case 2: return false;
-        case 3: return Json::array();
-        case 4: return Json::object();
-        case 5: return Json::array({EdgeNumber(r), EdgeNumber(r), EdgeNumber(r)});
-        case 6: return Pick(names.types, r);
-        case 7: return Pick(names.words, r);
-        case 8: return Json{{"type", Pick(names.types, r)}};
-        default: return EdgeNumber(r);
+        case 0:
+            return nullptr;
+        case 1:
+            return true;
+        case 2:
+            return false;
+        case 3:
+            return Json::array();
+        case 4:
+            return Json::object();
+        case 5:
+            return Json::array({EdgeNumber(r), EdgeNumber(r), EdgeNumber(r)});
+        case 6:
+            return Pick(names.types, r);
+        case 7:
+            return Pick(names.words, r);
+        case 8:
+            return Json{{"type", Pick(names.types, r)}};
+        default:
+            return EdgeNumber(r);
     }
 }
 
@@ -158,10 +214,11 @@ void MutateOnce(Json& doc, Random& r) {
             break;
         case 9:  // a template placed where an object is
             if (node.is_object())
-                node["prefab"] = r() % 4 ? Json("Prefabs/" + Pick(std::vector<std::string>{"Marker", "Dirt1", "Ladder",
-                                                                                   "Fuzz", "Nope", "../x", ""},
-                                                                  r))
-                                         : AnyValue(r, names);
+                node["prefab"] =
+                    r() % 4 ? Json("Prefabs/" + Pick(std::vector<std::string>{"Marker", "Dirt1", "Ladder",
+                                                                              "Fuzz", "Nope", "../x", ""},
+                                                     r))
+                            : AnyValue(r, names);
             break;
         case 10:  // two elements swapped (order of objects, of references)
             if (node.is_array() && node.size() >= 2)

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/fuzz/fuzz_check.hpp"
 #include "app/script.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
 
 using fuzzsupport::Check;
 
@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (c.op) {
             case app::Script::Op::kWait:
             case app::Script::Op::kFrames:
-                Check(std::isfinite(c.number) && c.number >= 0, "a wait or frame count is finite and not negative");
+                Check(std::isfinite(c.number) && c.number >= 0,
+                      "a wait or frame count is finite and not negative");
                 break;
             case app::Script::Op::kTapCell:
             case app::Script::Op::kTap:

@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(first || previousKey < e.key, "Entries() is sorted by key, without repeats");
             Check(store->HasKey(e.key), "every listed key is there");
             if (e.isFloat)
-                Check(store->GetFloat(e.key) == e.f || (std::isnan(e.f) && std::isnan(store->GetFloat(e.key))),
-                      "a listed float reads back");
+                Check(
+                    store->GetFloat(e.key) == e.f || (std::isnan(e.f) && std::isnan(store->GetFloat(e.key))),
+                    "a listed float reads back");
             else
                 Check(store->GetInt(e.key) == e.i, "a listed int reads back");
             previousKey = e.key;
