@@ -199,10 +199,20 @@ Store::OpenResult Store::OpenDatabase(const std::string& file, std::string& reas
     // Opening may wait briefly for another connection; a frame's flush never waits (it retries instead).
     sqlite3_busy_timeout(db_, 1000);
 
+    // The full check, not the quick one: it also finds rows out of key order and NULLs in NOT NULL
+    // columns, which the quick check passes and which would break lookups and writes later. The file is
+    // small, so it costs little. A check that cannot even run on the file's content (an unknown schema
+    // format in its header, a schema that does not parse: SQLITE_ERROR) means the file is damaged too.
+    auto failCheck = [&](int code) {
+        if ((code & 0xff) != SQLITE_ERROR)
+            return fail(code);
+        reason = ErrorText(db_, code);
+        return OpenResult::kDamaged;
+    };
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc != SQLITE_OK)
-        return fail(rc);
+        return failCheck(rc);
     std::string findings;
     while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(check, 0);
@@ -211,7 +221,7 @@ Store::OpenResult Store::OpenDatabase(const std::string& file, std::string& reas
     }
     sqlite3_finalize(check);
     if (rc != SQLITE_DONE)
-        return fail(rc);
+        return failCheck(rc);
     if (findings != "ok") {
         reason = "integrity check: " + findings.substr(0, 200);
         return OpenResult::kDamaged;

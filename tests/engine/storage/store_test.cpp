@@ -301,6 +301,29 @@ TEST(StoreOpen, MovesADamagedFileAsideAndStartsFresh) {
              std::fill(bytes.begin() + 2 * 4096, bytes.begin() + 3 * 4096, '\x5a');
              WriteFile(file, bytes);
          }},
+        {"a schema format from the future in the header",
+         [](const std::string& dataDir, const std::string& file) {
+             WriteSavedStore(dataDir);
+             std::string bytes = ReadFile(file);
+             bytes[47] = 5;  // bytes 44-47: the schema format number, 1 to 4
+             WriteFile(file, bytes);
+         }},
+        {"rows out of key order",
+         [](const std::string& dataDir, const std::string& file) {
+             // Two keys of the same length trade places in the file: every page stays well formed, but
+             // the rows are no longer sorted by key.
+             WriteSavedStore(dataDir);
+             std::string bytes = ReadFile(file);
+             const std::string a = "longer_key_150", b = "longer_key_250";
+             for (size_t at = 0; (at = bytes.find(a, at)) != std::string::npos; at += a.size())
+                 bytes.replace(at, a.size(), std::string(a.size(), '\1'));
+             for (size_t at = 0; (at = bytes.find(b, at)) != std::string::npos; at += b.size())
+                 bytes.replace(at, b.size(), a);
+             for (size_t at = 0; (at = bytes.find(std::string(a.size(), '\1'), at)) != std::string::npos;
+                  at += b.size())
+                 bytes.replace(at, b.size(), b);
+             WriteFile(file, bytes);
+         }},
         {"another program's table",
          [](const std::string&, const std::string& file) {
              RawDb raw(file);
