@@ -26,6 +26,7 @@ case "$seconds" in '' | *[!0-9]*)
   ;;
 esac
 
+./scripts/install-deps.sh
 echo "fuzz.sh: building the fuzz targets (build/fuzz)"
 ./scripts/build.sh fuzz >/dev/null
 out=build/fuzz
