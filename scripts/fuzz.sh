@@ -57,12 +57,14 @@ for t in "${targets[@]}"; do
     echo "fuzz.sh: no fuzz target '$t'" >&2
     exit 2
   fi
-  mkdir -p "$out/corpus/$t" "$out/findings/$t" "$out/logs"
+  mkdir -p "$out/corpus/$t" "$out/findings/$t" "$out/logs" "$out/tmp/$t"
   touch "$out/logs/$t.start"
   # -close_fd_mask=3 keeps the loader's own error lines out of the log; libFuzzer and the sanitizers
   # still report there. The scene targets load files of up to 256 KiB (the shipped mine is 66 KiB).
+  # Each process keeps its scratch files (a copy of the content, a data folder) under TMPDIR; one that
+  # crashed cannot clean up, so the folder is emptied at the end.
   # shellcheck disable=SC2046
-  "$bin/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=262144 \
+  TMPDIR="$PWD/$out/tmp/$t" "$bin/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=262144 \
     -close_fd_mask=3 -print_final_stats=1 -dict="$(dict_of "$t")" "${keep_going[@]}" \
     -artifact_prefix="$out/findings/$t/" "$out/corpus/$t" $(seeds_of "$t") \
     >"$out/logs/$t.log" 2>&1 &
@@ -78,6 +80,7 @@ for i in "${!targets[@]}"; do
     status=FAILED
     failed=1
   fi
+  rm -rf "${out:?}/tmp/$t"
   runs=$(grep -o '^#[0-9][0-9]*' "$out/logs/$t.log" | tail -1 | tr -d '#' || true)
   cov=$(grep -o 'cov: [0-9]*' "$out/logs/$t.log" | tail -1 | grep -o '[0-9]*' || true)
   found=$(find "$out/findings/$t" -type f -newer "$out/logs/$t.start" | wc -l)
