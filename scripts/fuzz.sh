@@ -84,10 +84,16 @@ for i in "${!targets[@]}"; do
   runs=$(grep -o '^#[0-9][0-9]*' "$out/logs/$t.log" | tail -1 | tr -d '#' || true)
   cov=$(grep -o 'cov: [0-9]*' "$out/logs/$t.log" | tail -1 | grep -o '[0-9]*' || true)
   found=$(find "$out/findings/$t" -type f -newer "$out/logs/$t.start" | wc -l)
+  if [ "$found" -gt 0 ]; then  # fork mode goes on after findings and may still exit with 0
+    status=FAILED
+    failed=1
+  fi
   echo "fuzz.sh: $t: $status, ${runs:-?} runs, ${cov:-?} coverage edges, $found findings"
   if [ "$status" = FAILED ]; then
-    grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error)|Test unit written to|^artifact_prefix' \
-      "$out/logs/$t.log" | head -20 >&2 || true
+    # What was found, once per kind (addresses dropped), then where the inputs are.
+    grep -E '^SUMMARY|runtime error|what\(\)|broken promise' "$out/logs/$t.log" | grep -v 'deadly signal' |
+      sed -E 's/0x[0-9a-f]+/0x.../g' | sort | uniq -c | sort -rn | head -10 >&2 || true
+    echo "fuzz.sh: $t: inputs in $out/findings/$t/, log in $out/logs/$t.log" >&2
   fi
 done
 exit $failed
