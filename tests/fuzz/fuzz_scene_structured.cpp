@@ -228,7 +228,8 @@ void MutateOnce(Json& doc, Random& r) {
             if (node.is_number_float())
                 node = node.get<double>() * (r() % 2 ? -1.0 : 1000.0);
             else if (node.is_number_integer())
-                node = node.get<int64_t>() + static_cast<int64_t>(r() % 3) - 1;
+                node =
+                    static_cast<int64_t>(static_cast<uint64_t>(node.get<int64_t>()) + r() % 3 - 1);  // wraps
             else
                 node = AnyValue(r, names);
             break;
