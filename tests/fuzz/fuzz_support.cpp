@@ -1,6 +1,8 @@
 #include "tests/fuzz/fuzz_support.hpp"
 
 #include <cstdlib>
+#include <exception>
+#include <string>
 #include <system_error>
 
 #include "engine/core/scene.hpp"
@@ -9,6 +11,7 @@
 #include "game/game_components.hpp"
 #include "game/state/manager_dump.hpp"
 #include "game/world/grid_dump.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
 
 namespace fuzzsupport {
 namespace {
@@ -41,9 +44,14 @@ void LoadOnce(const std::string& sceneName) {
     engine::Engine::Options options;
     options.contentDir = ScratchContentDir();
     options.seed = 1;
-    engine::Engine run(options);
-    if (run.LoadSceneNow(sceneName))
-        run.Frame(1.0f / 60.0f);
+    try {
+        engine::Engine run(options);
+        if (run.LoadSceneNow(sceneName))
+            run.Frame(1.0f / 60.0f);
+    } catch (const std::exception& e) {
+        // A broken file must end as a content error inside the load; anything else escaping is a finding.
+        Check(false, (std::string("an exception escaped the load: ") + e.what()).c_str());
+    }
 }
 
 }  // namespace
