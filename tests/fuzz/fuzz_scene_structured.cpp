@@ -215,10 +215,11 @@ void MutateOnce(Json& doc, Random& r) {
         case 9:  // a template placed where an object is
             if (node.is_object())
                 node["prefab"] =
-                    r() % 4 ? Json("Prefabs/" + Pick(std::vector<std::string>{"Marker", "Dirt1", "Ladder",
-                                                                              "Fuzz", "Nope", "../x", ""},
-                                                     r))
-                            : AnyValue(r, names);
+                    r() % 4
+                        ? Json("Prefabs/" + Pick(std::vector<std::string>{"Marker", "Dirt1", "Ladder", "Fuzz",
+                                                                          "Folder", "Nope", "../x", ""},
+                                                 r))
+                        : AnyValue(r, names);
             break;
         case 10:  // two elements swapped (order of objects, of references)
             if (node.is_array() && node.size() >= 2)

@@ -65,6 +65,10 @@ void RegisterEverything() {
 
 const std::string& ScratchContentDir() {
     static const ScratchFolder folder("tarrowby-fuzz-content", TARROWBY_BUILD_CONTENT_DIR);
+    // A template name that is a folder on disk ("Prefabs/Folder"), for the loader to refuse.
+    static const bool folderTemplate =
+        std::filesystem::create_directories(std::filesystem::path(folder.path) / "prefabs" / "Folder.json");
+    (void)folderTemplate;
     return folder.path;
 }
 
