@@ -12,6 +12,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -100,6 +101,17 @@ bool MoveAside(const std::string& file, std::string& aside, std::string& error) 
     }
     error = "no free name beside it";
     return false;
+}
+
+/// Whether `file` is an SQLite file whose header names a write format other than the two SQLite writes
+/// (byte 18: 1, rollback journal; 2, write-ahead log). SQLite opens such a file read-only, which here
+/// means a damaged header, not a folder that cannot be written.
+bool UnknownWriteFormat(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header))
+        return false;
+    return std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] != 1 && header[18] != 2;
 }
 
 /// `file:` URI for SQLite, with everything but unreserved characters percent-encoded.
@@ -224,6 +236,11 @@ Store::OpenResult Store::OpenDatabase(const std::string& file, std::string& reas
         return failCheck(rc);
     if (findings != "ok") {
         reason = "integrity check: " + findings.substr(0, 200);
+        return OpenResult::kDamaged;
+    }
+
+    if (UnknownWriteFormat(file)) {
+        reason = "unknown write format in the file header";
         return OpenResult::kDamaged;
     }
 

@@ -308,6 +308,13 @@ TEST(StoreOpen, MovesADamagedFileAsideAndStartsFresh) {
              bytes[47] = 5;  // bytes 44-47: the schema format number, 1 to 4
              WriteFile(file, bytes);
          }},
+        {"a write format from the future in the header",
+         [](const std::string& dataDir, const std::string& file) {
+             WriteSavedStore(dataDir);
+             std::string bytes = ReadFile(file);
+             bytes[18] = 3;  // the write format: 1 or 2; SQLite opens anything else read-only
+             WriteFile(file, bytes);
+         }},
         {"rows out of key order",
          [](const std::string& dataDir, const std::string& file) {
              // Two keys of the same length trade places in the file: every page stays well formed, but
