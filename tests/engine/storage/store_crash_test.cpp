@@ -125,7 +125,8 @@ TEST(StoreCrash, WriterKilledAtRandomKeepsEveryReportedFlushAndASoundFile) {
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        while (DrainReports(fds[0], reports, 0)) {
+        // The writer is gone: read what is left, up to the end of the pipe.
+        while (DrainReports(fds[0], reports, -1)) {
         }
         ::close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own, status " << status;
