@@ -12,6 +12,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -100,6 +101,17 @@ bool MoveAside(const std::string& file, std::string& aside, std::string& error) 
     }
     error = "no free name beside it";
     return false;
+}
+
+/// Whether `file` is an SQLite file whose header names a write format other than the two SQLite writes
+/// (byte 18: 1, rollback journal; 2, write-ahead log). SQLite opens such a file read-only, which here
+/// means a damaged header, not a folder that cannot be written.
+bool UnknownWriteFormat(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header))
+        return false;
+    return std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] != 1 && header[18] != 2;
 }
 
 /// `file:` URI for SQLite, with everything but unreserved characters percent-encoded.
@@ -199,10 +211,20 @@ Store::OpenResult Store::OpenDatabase(const std::string& file, std::string& reas
     // Opening may wait briefly for another connection; a frame's flush never waits (it retries instead).
     sqlite3_busy_timeout(db_, 1000);
 
+    // The full check, not the quick one: it also finds rows out of key order and NULLs in NOT NULL
+    // columns, which the quick check passes and which would break lookups and writes later. The file is
+    // small, so it costs little. A check that cannot even run on the file's content (an unknown schema
+    // format in its header, a schema that does not parse: SQLITE_ERROR) means the file is damaged too.
+    auto failCheck = [&](int code) {
+        if ((code & 0xff) != SQLITE_ERROR)
+            return fail(code);
+        reason = ErrorText(db_, code);
+        return OpenResult::kDamaged;
+    };
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc != SQLITE_OK)
-        return fail(rc);
+        return failCheck(rc);
     std::string findings;
     while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(check, 0);
@@ -211,9 +233,14 @@ Store::OpenResult Store::OpenDatabase(const std::string& file, std::string& reas
     }
     sqlite3_finalize(check);
     if (rc != SQLITE_DONE)
-        return fail(rc);
+        return failCheck(rc);
     if (findings != "ok") {
         reason = "integrity check: " + findings.substr(0, 200);
+        return OpenResult::kDamaged;
+    }
+
+    if (UnknownWriteFormat(file)) {
+        reason = "unknown write format in the file header";
         return OpenResult::kDamaged;
     }
 

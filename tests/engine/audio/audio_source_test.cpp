@@ -51,7 +51,9 @@ std::string ToneWav(float seconds) {
     return out;
 }
 
-bool WaitUntil(const std::function<bool()>& done, double seconds) {
+/// Whether `done` comes true while the mixer plays on. The limit only stops a wait for something that
+/// never happens; it is far beyond what any check needs, however busy the machine.
+bool WaitUntil(const std::function<bool()>& done, double seconds = 60.0) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
         if (done())
@@ -107,7 +109,7 @@ TEST_F(AudioFixture, PlayOnAwakeLoopsUntilStoppedAndAShortClipFinishesByItself) 
 
     fx->Play();
     EXPECT_TRUE(fx->isPlaying());
-    EXPECT_TRUE(WaitUntil([&] { return !fx->isPlaying(); }, 3.0)) << "a 50 ms clip never finished";
+    EXPECT_TRUE(WaitUntil([&] { return !fx->isPlaying(); })) << "a 50 ms clip never finished";
     // The looping music outlasts its own 2 s length... it is checked sooner: still on after the blip.
     EXPECT_TRUE(music->isPlaying());
     music->Stop();
@@ -137,9 +139,12 @@ TEST_F(AudioFixture, HidingOrDestroyingTheObjectStopsItsSound) {
 }
 
 TEST_F(AudioFixture, OneShotsPlayOnTheirOwnAndOverlap) {
+    // The two long one-shots must still play when the blip has ended, even if this thread sleeps for
+    // seconds on a busy machine: they last far longer than any such pause.
+    dir.Write("sounds/long.wav", ToneWav(120.0f));
     ASSERT_TRUE(engine->LoadSceneNow("s"));
     Source("Music")->Stop();
-    AudioClip tone = AudioClip::Load(engine->content(), "tone");
+    AudioClip tone = AudioClip::Load(engine->content(), "long");
     AudioSource::PlayClipAtPoint(tone, {0, 0, 0});
     AudioSource::PlayClipAtPoint(tone, {3, 1, 0}, 0.5f);
     EXPECT_EQ(AudioModule::PlayingChannels(), 2);
@@ -147,7 +152,7 @@ TEST_F(AudioFixture, OneShotsPlayOnTheirOwnAndOverlap) {
     EXPECT_EQ(AudioModule::PlayingChannels(), 2);
     AudioClip blip = AudioClip::Load(engine->content(), "blip");
     AudioSource::PlayClipAtPoint(blip, {0, 0, 0});
-    EXPECT_TRUE(WaitUntil([&] { return AudioModule::PlayingChannels() == 2; }, 3.0));
+    EXPECT_TRUE(WaitUntil([&] { return AudioModule::PlayingChannels() == 2; }));
 }
 
 TEST_F(AudioFixture, VolumeChangesReachThePlayingSoundAndPauseLeavesSoundAlone) {

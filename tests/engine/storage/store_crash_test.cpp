@@ -40,7 +40,8 @@ const std::vector<std::string>& BatchKeys() {
     auto store = Store::Open(dataDir);
     if (!store->persistent())
         ::_exit(3);
-    const auto giveUp = Clock::now() + std::chrono::seconds(10);  // never outlive a lost parent
+    // Never outlive a lost parent; far beyond what a round needs even on a loaded machine.
+    const auto giveUp = Clock::now() + std::chrono::seconds(60);
     for (int32_t value = store->GetInt(BatchKeys()[0]) + 1; Clock::now() < giveUp; ++value) {
         for (const std::string& key : BatchKeys())
             store->SetInt(key, value);
@@ -67,16 +68,40 @@ int32_t LastReported(const std::string& reports, int32_t otherwise) {
     return last;
 }
 
+/// Reads what the writer reported into `reports`, waiting at most `timeoutMs` (-1: until there is
+/// something); false once the writer has closed its end.
+bool DrainReports(int fd, std::string& reports, int timeoutMs) {
+    pollfd poller{fd, POLLIN, 0};
+    if (::poll(&poller, 1, timeoutMs) <= 0)
+        return true;
+    char buffer[4096];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0)
+        return false;
+    reports.append(buffer, static_cast<size_t>(got));
+    return true;
+}
+
 TEST(StoreCrash, WriterKilledAtRandomKeepsEveryReportedFlushAndASoundFile) {
     storage_test::TempDir dir;
     std::mt19937 random(0x7a770b1);
-    std::uniform_int_distribution<int> killAfterMicros(0, 25000);
+    // The kill comes after a random number of the writer's own reported flushes (none: while it opens
+    // the file or writes its first batch), then a random short delay, so it lands anywhere in a flush
+    // however fast or busy the machine is.
+    std::uniform_int_distribution<int> killAfterFlushes(0, 12);
+    std::uniform_int_distribution<int> thenAfterMicros(0, 3000);
     constexpr int kRounds = 40;
     int32_t durable = 0;  // the batch value found after the previous kill
     int roundsThatFlushed = 0;
+    int roundsMeantToFlush = 0;
+    int32_t flushesMeant = 0;
 
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        const int flushes = killAfterFlushes(random);
+        const auto delay = std::chrono::microseconds(thenAfterMicros(random));
+        roundsMeantToFlush += flushes > 0 ? 1 : 0;
+        flushesMeant += flushes;
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const pid_t child = ::fork();
@@ -89,23 +114,20 @@ TEST(StoreCrash, WriterKilledAtRandomKeepsEveryReportedFlushAndASoundFile) {
 
         // Keep draining reports until the kill, so the child never blocks on a full pipe.
         std::string reports;
-        char buffer[4096];
-        const auto killAt = Clock::now() + std::chrono::microseconds(killAfterMicros(random));
-        for (auto now = Clock::now(); now < killAt; now = Clock::now()) {
-            pollfd poller{fds[0], POLLIN, 0};
+        bool open = true;
+        while (open && LastReported(reports, durable) < durable + flushes)
+            open = DrainReports(fds[0], reports, -1);
+        const auto killAt = Clock::now() + delay;
+        for (auto now = Clock::now(); open && now < killAt; now = Clock::now()) {
             const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now).count();
-            if (::poll(&poller, 1, static_cast<int>(waitMs)) > 0) {
-                const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
-                if (got <= 0)
-                    break;
-                reports.append(buffer, static_cast<size_t>(got));
-            }
+            open = DrainReports(fds[0], reports, static_cast<int>(waitMs));
         }
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            reports.append(buffer, static_cast<size_t>(got));
+        // The writer is gone: read what is left, up to the end of the pipe.
+        while (DrainReports(fds[0], reports, -1)) {
+        }
         ::close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own, status " << status;
 
@@ -132,8 +154,11 @@ TEST(StoreCrash, WriterKilledAtRandomKeepsEveryReportedFlushAndASoundFile) {
         ASSERT_LE(value, reported + 1);
         durable = value;
     }
-    // Guards the test itself: most rounds must have got as far as flushing before the kill.
-    EXPECT_GE(roundsThatFlushed, kRounds / 2);
+    // Guards the test itself: every round meant to be killed after a flush got that far, and the writers
+    // picked up where the previous one was killed.
+    EXPECT_GE(roundsThatFlushed, roundsMeantToFlush);
+    EXPECT_GE(roundsMeantToFlush, kRounds / 2);
+    EXPECT_GE(durable, flushesMeant);
     EXPECT_GT(durable, 100);
 }
 

@@ -1,13 +1,17 @@
 #include "engine/storage/store.hpp"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -297,6 +301,36 @@ TEST(StoreOpen, MovesADamagedFileAsideAndStartsFresh) {
              std::fill(bytes.begin() + 2 * 4096, bytes.begin() + 3 * 4096, '\x5a');
              WriteFile(file, bytes);
          }},
+        {"a schema format from the future in the header",
+         [](const std::string& dataDir, const std::string& file) {
+             WriteSavedStore(dataDir);
+             std::string bytes = ReadFile(file);
+             bytes[47] = 5;  // bytes 44-47: the schema format number, 1 to 4
+             WriteFile(file, bytes);
+         }},
+        {"a write format from the future in the header",
+         [](const std::string& dataDir, const std::string& file) {
+             WriteSavedStore(dataDir);
+             std::string bytes = ReadFile(file);
+             bytes[18] = 3;  // the write format: 1 or 2; SQLite opens anything else read-only
+             WriteFile(file, bytes);
+         }},
+        {"rows out of key order",
+         [](const std::string& dataDir, const std::string& file) {
+             // Two keys of the same length trade places in the file: every page stays well formed, but
+             // the rows are no longer sorted by key.
+             WriteSavedStore(dataDir);
+             std::string bytes = ReadFile(file);
+             const std::string a = "longer_key_150", b = "longer_key_250";
+             for (size_t at = 0; (at = bytes.find(a, at)) != std::string::npos; at += a.size())
+                 bytes.replace(at, a.size(), std::string(a.size(), '\1'));
+             for (size_t at = 0; (at = bytes.find(b, at)) != std::string::npos; at += b.size())
+                 bytes.replace(at, b.size(), a);
+             for (size_t at = 0; (at = bytes.find(std::string(a.size(), '\1'), at)) != std::string::npos;
+                  at += b.size())
+                 bytes.replace(at, b.size(), b);
+             WriteFile(file, bytes);
+         }},
         {"another program's table",
          [](const std::string&, const std::string& file) {
              RawDb raw(file);
@@ -386,6 +420,37 @@ TEST(StoreOpen, UnusablePlaceGivesAWorkingInMemoryStore) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("holder/prefs.db")));
 }
 
+/// Runs `body` where file modes bind: here for a normal user; as root (CI), in a forked child that gives
+/// up root for the "nobody" user first. The child's failures are reported on its own output and fail the
+/// test through its exit status. `owned` (and what is in it) is handed to that user first.
+void WithoutRoot(const std::string& owned, const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    ASSERT_EQ(::chown(owned.c_str(), uid, gid), 0) << owned;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(owned))
+        ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(3);
+        body();
+        std::fflush(nullptr);
+        ::_exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged child died, status " << status;
+    ASSERT_NE(WEXITSTATUS(status), 3) << "cannot give up root to run as 'nobody'";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks run as 'nobody' failed (their messages are above)";
+}
+
 TEST(StoreOpen, ReadOnlyFolderKeepsSavedValuesReadable) {
     TempDir dir;
     const std::string dataDir = dir.File("saves");
@@ -396,14 +461,15 @@ TEST(StoreOpen, ReadOnlyFolderKeepsSavedValuesReadable) {
     }
     const std::string before = ReadFile(dataDir + "/prefs.db");
     ASSERT_EQ(::chmod(dataDir.c_str(), 0500), 0);
-    if (::access(dataDir.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: file modes do not bind";
 
-    auto store = ExpectInMemoryFallback(dataDir);
-    EXPECT_EQ(store->GetInt("saved"), 7) << "what was saved before still reads";
-    store.reset();
-    EXPECT_TRUE(ReadFile(dataDir + "/prefs.db") == before);
-    EXPECT_TRUE(CorruptCopies(dataDir).empty());
+    WithoutRoot(dir.path(), [&] {
+        ASSERT_NE(::access(dataDir.c_str(), W_OK), 0) << "the folder must be read-only for this user";
+        auto store = ExpectInMemoryFallback(dataDir);
+        EXPECT_EQ(store->GetInt("saved"), 7) << "what was saved before still reads";
+        store.reset();
+        EXPECT_TRUE(ReadFile(dataDir + "/prefs.db") == before);
+        EXPECT_TRUE(CorruptCopies(dataDir).empty());
+    });
 }
 
 TEST(StoreOpen, DefaultDataDirIsTheUsersPreferenceFolder) {
