@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component_registry.hpp"
-#include "engine/core/field_table.hpp"
 #include "engine/platform/device_language.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/hud/floating_text.hpp"
 #include "tests/game/hud/hud_test_support.hpp"
@@ -24,8 +23,9 @@ constexpr const char* kMenu = R"([
      "components": [{"type": "Camera", "orthographicSize": 5}]},
     {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas"}]},
     {"name": "SharePopupAnchor", "position": [0, 1, 0]},
-    {"name": "ShareButton", "components": [{"type": "ShareButton", "canvas": "Canvas",
-                                            "popupAnchor": "SharePopupAnchor"}]}
+    {"name": "ShareButton", "layer": "UI", "components": [
+        {"type": "ShareButton", "canvas": "Canvas", "popupAnchor": "SharePopupAnchor"},
+        {"type": "Button", "onClick": [{"target": "ShareButton", "call": "ShareButton.Share"}]}]}
 ])";
 
 struct ShareButtonTest : hudtest::EngineTest {
@@ -58,13 +58,11 @@ struct ShareButtonTest : hudtest::EngineTest {
         SDL_free(held);
         return text;
     }
-    /// Calls the button's operation by name, the way the scene's button does.
-    void Press(const std::string& op) {
-        auto* button = On<game::ShareButton>("ShareButton");
+    /// Clicks the scene's share button, which runs the calls bound to it in the scene.
+    void Press() {
+        auto* button = On<engine::Button>("ShareButton");
         ASSERT_NE(button, nullptr);
-        const engine::OperationInfo* info = button->Type()->FindOperation(op);
-        ASSERT_NE(info, nullptr) << op;
-        info->invoke(button->Type()->self(button), 0);
+        button->Click();
     }
     /// The texts of the live pop-ups under the canvas.
     std::vector<engine::Text*> Popups() {
@@ -102,7 +100,7 @@ TEST_F(ShareButtonTest, CopiesTheRecommendationInTheDevicesLanguageAndSaysSo) {
         Load(kMenu);
         Frames(1);
         ASSERT_TRUE(Popups().empty());
-        Press("Share");
+        Press();
         EXPECT_EQ(Clipboard(), c.text);
         const std::vector<engine::Text*> popups = Popups();
         ASSERT_EQ(popups.size(), 1u);
@@ -117,7 +115,7 @@ TEST_F(ShareButtonTest, TheLanguageIsAskedAtEachPress) {
     Load(kMenu);
     Frames(1);
     engine::platform::SetDeviceLanguageOverride("pl");
-    Press("Share");
+    Press();
     EXPECT_EQ(Clipboard().rfind("Polecam Ci tę grę Tarrowby na Androida:\n", 0), 0u) << Clipboard();
 }
 
@@ -125,7 +123,7 @@ TEST_F(ShareButtonTest, WhenTheClipboardRefusesNothingIsShown) {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     Load(kMenu);
     Frames(1);
-    Press("Share");
+    Press();
     EXPECT_TRUE(Popups().empty());
 }
 
