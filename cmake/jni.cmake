@@ -1,4 +1,4 @@
-# The device-language query against a real Java VM. The VM is opened at run time from an installed
+# The device-language query and the share intent against a real Java VM. The VM is opened at run time from an installed
 # JDK, so only the JDK's headers are needed here; without a JDK the test is reported as skipped.
 if(ANDROID)
   return()  # the Android build compiles the JNI code itself, against the NDK's headers
@@ -16,10 +16,12 @@ endif()
 find_package(JNI COMPONENTS JVM)
 
 if(NOT JNI_FOUND)
-  message(STATUS "JDK not found: the JNI locale test is skipped")
+  message(STATUS "JDK not found: the JNI locale and share tests are skipped")
   add_test(NAME jni_locale_skipped
     COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: no JDK found at configure time, the JNI locale test did not run")
-  set_tests_properties(jni_locale_skipped PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+  add_test(NAME jni_share_skipped
+    COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: no JDK found at configure time, the JNI share test did not run")
+  set_tests_properties(jni_locale_skipped jni_share_skipped PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
   return()
 endif()
 
@@ -49,3 +51,52 @@ foreach(tb_locale "pl;DE" "en;US")
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 ${TB_JNI_TEST_ENV})
 endforeach()
+
+# The share intent. The stand-in Android classes under share/java are compiled here; one run has
+# them on the class path, the other has none, as on a machine without Android.
+find_program(TB_JAVAC_FOR_TESTS javac HINTS "${JAVA_HOME}/bin" ENV JAVA_HOME PATH_SUFFIXES bin)
+if(NOT TB_JAVAC_FOR_TESTS)
+  message(STATUS "javac not found: the JNI share test is skipped")
+  add_test(NAME jni_share_skipped
+    COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: no javac found at configure time, the JNI share test did not run")
+  set_tests_properties(jni_share_skipped PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+  return()
+endif()
+
+set(TB_SHARE_JAVA_DIR ${CMAKE_SOURCE_DIR}/tests/engine/platform/jni/share/java)
+file(GLOB_RECURSE TB_SHARE_JAVA_SOURCES CONFIGURE_DEPENDS ${TB_SHARE_JAVA_DIR}/*.java)
+set(TB_SHARE_CLASSES ${CMAKE_BINARY_DIR}/jni_share_classes)
+set(TB_SHARE_CLASSES_STAMP ${CMAKE_BINARY_DIR}/jni_share_classes.stamp)
+add_custom_command(OUTPUT ${TB_SHARE_CLASSES_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${TB_SHARE_CLASSES}
+  COMMAND ${TB_JAVAC_FOR_TESTS} -encoding UTF-8 -Xlint:all -Werror -d ${TB_SHARE_CLASSES} ${TB_SHARE_JAVA_SOURCES}
+  COMMAND ${CMAKE_COMMAND} -E touch ${TB_SHARE_CLASSES_STAMP}
+  DEPENDS ${TB_SHARE_JAVA_SOURCES}
+  COMMENT "Compiling the stand-in Android classes")
+add_custom_target(tarrowby_jni_share_classes ALL DEPENDS ${TB_SHARE_CLASSES_STAMP})
+
+add_executable(tarrowby_jni_share_tests
+  ${CMAKE_SOURCE_DIR}/tests/engine/platform/jni/share/share_jni_test.cc
+  ${CMAKE_SOURCE_DIR}/tests/engine/platform/jni/java_vm_host.cc
+  ${CMAKE_SOURCE_DIR}/tests/engine/platform/jni/jni_fault_injector.cc
+  ${CMAKE_SOURCE_DIR}/engine/platform/jni_locale.cpp
+  ${CMAKE_SOURCE_DIR}/engine/platform/jni_share.cpp
+  ${CMAKE_SOURCE_DIR}/game/frontend/share_message.cpp)
+target_include_directories(tarrowby_jni_share_tests PRIVATE ${CMAKE_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
+target_compile_options(tarrowby_jni_share_tests PRIVATE ${TB_WARNINGS})
+target_compile_definitions(tarrowby_jni_share_tests PRIVATE TARROWBY_JNI_BRIDGE=1
+  TARROWBY_CONFIGURED_LIBJVM="${JAVA_JVM_LIBRARY}")
+target_link_libraries(tarrowby_jni_share_tests PRIVATE GTest::gtest ${CMAKE_DL_LIBS})
+add_dependencies(tarrowby_jni_share_tests tarrowby_jni_share_classes)
+
+gtest_discover_tests(tarrowby_jni_share_tests
+  TEST_PREFIX "jni.no_android."
+  TEST_FILTER "ShareWithoutAndroid.*"
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES TIMEOUT 120 ${TB_JNI_TEST_ENV})
+gtest_discover_tests(tarrowby_jni_share_tests
+  TEST_PREFIX "jni.stand_ins."
+  TEST_FILTER "ShareThroughStandIns.*"
+  EXTRA_ARGS --class-path=${TB_SHARE_CLASSES}
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES TIMEOUT 120 ${TB_JNI_TEST_ENV})

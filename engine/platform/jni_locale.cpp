@@ -5,39 +5,12 @@
 
 #include "engine/platform/jni_locale.hpp"
 
+#include "engine/platform/jni_local_ref.hpp"
+
 namespace engine::platform {
 namespace {
 
 constexpr const char* kError = "Error";
-
-/// Clears a pending Java exception; true when there was one.
-bool ClearPendingException(JNIEnv* env) {
-    if (env->ExceptionCheck() == JNI_FALSE)
-        return false;
-    env->ExceptionClear();
-    return true;
-}
-
-/// Owns one JNI local reference and deletes it when the scope ends, so that every way out of the
-/// query frees what it made.
-template <typename T>
-class LocalRef {
-  public:
-    LocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
-    ~LocalRef() {
-        if (ref_ != nullptr)
-            env_->DeleteLocalRef(ref_);
-    }
-    LocalRef(const LocalRef&) = delete;
-    LocalRef& operator=(const LocalRef&) = delete;
-
-    T get() const { return ref_; }
-    explicit operator bool() const { return ref_ != nullptr; }
-
-  private:
-    JNIEnv* env_;
-    T ref_;
-};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 #include <stdexcept>
 #include <utility>
 
@@ -24,6 +25,8 @@ struct InVm {
 // environment and runs its own checks (-Xcheck:jni) on every call.
 struct JniFaultHooks {
     using Fault = JniFaultInjector::Fault;
+    using Call = JniFaultInjector::Call;
+    using Failure = JniFaultInjector::Failure;
 
     static JniFaultInjector& I() { return *g_active; }
     static const JNINativeInterface_& Vm() { return *g_active->vm_; }
@@ -31,6 +34,18 @@ struct JniFaultHooks {
 
     static bool Hit(Fault fault) {
         if (Nested() || I().fault_ != fault)
+            return false;
+        I().faultReached_ = true;
+        return true;
+    }
+
+    // Counts a call of `call` made by the code under test; true when it is the one to strike.
+    static bool Strike(Call call) {
+        if (Nested())
+            return false;
+        int& made = I().calls_[static_cast<int>(call)];
+        ++made;
+        if (call != I().strikeCall_ || made != I().strikeOrdinal_)
             return false;
         I().faultReached_ = true;
         return true;
@@ -61,25 +76,98 @@ struct JniFaultHooks {
         return nullptr;
     }
 
+    // A struck call that is not a lookup: it is not made, and fails as the injector was told.
+    static std::nullptr_t Refuse(JNIEnv* env) {
+        if (I().strikeFailure_ == Failure::kThrows)
+            Throw(env, "java/lang/IllegalStateException");
+        return nullptr;
+    }
+
     static jclass JNICALL FindClass(JNIEnv* env, const char* name) {
         InVm inVm;
-        if (Hit(Fault::kClassNotFound))
+        if (Strike(Call::kFindClass) || Hit(Fault::kClassNotFound))
             name = "tarrowby/test/NoSuchClass";
         return Track(Vm().FindClass(env, name));
     }
 
     static jmethodID JNICALL GetStaticMethodID(JNIEnv* env, jclass type, const char* name, const char* sig) {
         InVm inVm;
-        if (Hit(Fault::kGetDefaultMissing))
+        if (Strike(Call::kGetStaticMethodID) || Hit(Fault::kGetDefaultMissing))
             name = "noSuchStaticMethod";
         return Vm().GetStaticMethodID(env, type, name, sig);
     }
 
     static jmethodID JNICALL GetMethodID(JNIEnv* env, jclass type, const char* name, const char* sig) {
         InVm inVm;
-        if (Hit(Fault::kGetLanguageMissing))
+        if (Strike(Call::kGetMethodID) || Hit(Fault::kGetLanguageMissing))
             name = "noSuchMethod";
         return Vm().GetMethodID(env, type, name, sig);
+    }
+
+    static jfieldID JNICALL GetStaticFieldID(JNIEnv* env, jclass type, const char* name, const char* sig) {
+        InVm inVm;
+        if (Strike(Call::kGetStaticFieldID))
+            name = "noSuchStaticField";
+        return Vm().GetStaticFieldID(env, type, name, sig);
+    }
+
+    static jobject JNICALL GetStaticObjectField(JNIEnv* env, jclass type, jfieldID field) {
+        InVm inVm;
+        if (Strike(Call::kGetStaticObjectField))
+            return Refuse(env);
+        return Track(Vm().GetStaticObjectField(env, type, field));
+    }
+
+    static jobject JNICALL NewObjectV(JNIEnv* env, jclass type, jmethodID method, va_list args) {
+        InVm inVm;
+        if (Strike(Call::kNewObject))
+            return Refuse(env);
+        return Track(Vm().NewObjectV(env, type, method, args));
+    }
+    static jobject JNICALL NewObjectA(JNIEnv* env, jclass type, jmethodID method, const jvalue* args) {
+        InVm inVm;
+        if (Strike(Call::kNewObject))
+            return Refuse(env);
+        return Track(Vm().NewObjectA(env, type, method, args));
+    }
+    static jobject JNICALL NewObject(JNIEnv* env, jclass type, jmethodID method, ...) {
+        // forwards to the V form, which does the work
+        va_list args;
+        va_start(args, method);
+        jobject result = NewObjectV(env, type, method, args);
+        va_end(args);
+        return result;
+    }
+
+    static jstring JNICALL NewStringUTF(JNIEnv* env, const char* chars) {
+        InVm inVm;
+        if (Strike(Call::kNewStringUTF))
+            return Refuse(env);
+        return Track(Vm().NewStringUTF(env, chars));
+    }
+
+    static void JNICALL CallVoidMethodV(JNIEnv* env, jobject target, jmethodID method, va_list args) {
+        InVm inVm;
+        if (Strike(Call::kCallVoidMethod)) {
+            Refuse(env);
+            return;
+        }
+        Vm().CallVoidMethodV(env, target, method, args);
+    }
+    static void JNICALL CallVoidMethodA(JNIEnv* env, jobject target, jmethodID method, const jvalue* args) {
+        InVm inVm;
+        if (Strike(Call::kCallVoidMethod)) {
+            Refuse(env);
+            return;
+        }
+        Vm().CallVoidMethodA(env, target, method, args);
+    }
+    static void JNICALL CallVoidMethod(JNIEnv* env, jobject target, jmethodID method, ...) {
+        // forwards to the V form, which does the work
+        va_list args;
+        va_start(args, method);
+        CallVoidMethodV(env, target, method, args);
+        va_end(args);
     }
 
     static jobject AfterStaticCall(JNIEnv* env, jobject real) {
@@ -108,11 +196,17 @@ struct JniFaultHooks {
 
     static jobject JNICALL CallStaticObjectMethodV(JNIEnv* env, jclass type, jmethodID method, va_list args) {
         InVm inVm;
+        if (Strike(Call::kCallStaticObjectMethod))
+            return Refuse(env);
         return AfterStaticCall(env, Vm().CallStaticObjectMethodV(env, type, method, args));
     }
     static jobject JNICALL CallStaticObjectMethodA(JNIEnv* env, jclass type, jmethodID method,
                                                    const jvalue* args) {
         InVm inVm;
+        if (Strike(Call::kCallObjectMethod))
+            return Refuse(env);
+        if (Strike(Call::kCallStaticObjectMethod))
+            return Refuse(env);
         return AfterStaticCall(env, Vm().CallStaticObjectMethodA(env, type, method, args));
     }
     static jobject JNICALL CallStaticObjectMethod(JNIEnv* env, jclass type, jmethodID method, ...) {
@@ -126,11 +220,15 @@ struct JniFaultHooks {
 
     static jobject JNICALL CallObjectMethodV(JNIEnv* env, jobject target, jmethodID method, va_list args) {
         InVm inVm;
+        if (Strike(Call::kCallObjectMethod))
+            return Refuse(env);
         return AfterInstanceCall(env, Vm().CallObjectMethodV(env, target, method, args));
     }
     static jobject JNICALL CallObjectMethodA(JNIEnv* env, jobject target, jmethodID method,
                                              const jvalue* args) {
         InVm inVm;
+        if (Strike(Call::kCallObjectMethod))
+            return Refuse(env);
         return AfterInstanceCall(env, Vm().CallObjectMethodA(env, target, method, args));
     }
     static jobject JNICALL CallObjectMethod(JNIEnv* env, jobject target, jmethodID method, ...) {
@@ -149,6 +247,8 @@ struct JniFaultHooks {
     }
     static jclass JNICALL GetObjectClass(JNIEnv* env, jobject target) {
         InVm inVm;
+        if (Strike(Call::kGetObjectClass))
+            return Refuse(env);
         return Track(Vm().GetObjectClass(env, target));
     }
     static jobject JNICALL NewLocalRef(JNIEnv* env, jobject ref) {
@@ -190,6 +290,13 @@ struct JniFaultHooks {
     }
 };
 
+JniFaultInjector::JniFaultInjector(JNIEnv* env, Call call, int ordinal, Failure failure)
+    : JniFaultInjector(env, Fault::kNone) {
+    strikeCall_ = call;
+    strikeOrdinal_ = ordinal;
+    strikeFailure_ = failure;
+}
+
 JniFaultInjector::JniFaultInjector(JNIEnv* env, Fault fault, std::string replacement)
     : env_(env),
       vm_(env->functions),
@@ -208,6 +315,15 @@ JniFaultInjector::JniFaultInjector(JNIEnv* env, Fault fault, std::string replace
     table_.CallObjectMethod = &JniFaultHooks::CallObjectMethod;
     table_.CallObjectMethodV = &JniFaultHooks::CallObjectMethodV;
     table_.CallObjectMethodA = &JniFaultHooks::CallObjectMethodA;
+    table_.GetStaticFieldID = &JniFaultHooks::GetStaticFieldID;
+    table_.GetStaticObjectField = &JniFaultHooks::GetStaticObjectField;
+    table_.NewObject = &JniFaultHooks::NewObject;
+    table_.NewObjectV = &JniFaultHooks::NewObjectV;
+    table_.NewObjectA = &JniFaultHooks::NewObjectA;
+    table_.NewStringUTF = &JniFaultHooks::NewStringUTF;
+    table_.CallVoidMethod = &JniFaultHooks::CallVoidMethod;
+    table_.CallVoidMethodV = &JniFaultHooks::CallVoidMethodV;
+    table_.CallVoidMethodA = &JniFaultHooks::CallVoidMethodA;
     table_.ExceptionOccurred = &JniFaultHooks::ExceptionOccurred;
     table_.GetObjectClass = &JniFaultHooks::GetObjectClass;
     table_.NewLocalRef = &JniFaultHooks::NewLocalRef;

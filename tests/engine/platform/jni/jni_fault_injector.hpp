@@ -6,7 +6,8 @@
 
 /// Stands between code under test and a real JNI environment for its lifetime: the environment's
 /// function table is swapped for one that forwards to the VM, makes one chosen step of the locale
-/// query fail the way a VM fails, and counts the local references and string pins handed out.
+/// query (or the n-th call of one JNI function) fail the way a VM fails, and counts the local
+/// references and string pins handed out.
 class JniFaultInjector {
   public:
     enum class Fault {
@@ -22,8 +23,30 @@ class JniFaultInjector {
         kLanguageReplaced,    // the instance call returns `replacement` instead
     };
 
+    /// The JNI functions that the call-counting form can strike (each with its V and A forms).
+    enum class Call {
+        kFindClass,
+        kGetMethodID,
+        kGetStaticMethodID,
+        kGetStaticFieldID,
+        kGetStaticObjectField,
+        kNewObject,
+        kNewStringUTF,
+        kCallObjectMethod,
+        kCallStaticObjectMethod,
+        kCallVoidMethod,
+        kGetObjectClass,
+        kCount,
+    };
+    /// How a struck call fails. Lookups (FindClass, Get*ID) always fail as the VM does: they raise
+    /// and return null. Other calls are not made at all and either raise or just return null.
+    enum class Failure { kThrows, kReturnsNull };
+
     /// Installs on `env` (one injector at a time); `replacement` is used by kLanguageReplaced.
     JniFaultInjector(JNIEnv* env, Fault fault, std::string replacement = {});
+    /// Installs on `env` and makes the `ordinal`-th call (counted from 1) of `call` fail with
+    /// `failure`; every other call passes through.
+    JniFaultInjector(JNIEnv* env, Call call, int ordinal, Failure failure);
     /// Puts the VM's own function table back.
     ~JniFaultInjector();
     JniFaultInjector(const JniFaultInjector&) = delete;
@@ -50,4 +73,8 @@ class JniFaultInjector {
     int strayDeletes_ = 0;
     int pinned_ = 0;
     bool faultReached_ = false;
+    Call strikeCall_ = Call::kCount;
+    int strikeOrdinal_ = 0;
+    Failure strikeFailure_ = Failure::kThrows;
+    int calls_[static_cast<int>(Call::kCount)] = {};
 };
