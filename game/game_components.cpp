@@ -4,6 +4,7 @@
 #include "engine/core/component_registry.hpp"
 #include "game/frontend/help_text.hpp"
 #include "game/frontend/help_window_manager.hpp"
+#include "game/frontend/music_manager.hpp"
 #include "game/gameplay/camera_controll.hpp"
 #include "game/gameplay/cloud.hpp"
 #include "game/gameplay/cloud_cather.hpp"
@@ -45,6 +46,7 @@ void RegisterGameComponents() {
     using engine::RegisterComponent;
     RegisterComponent<HelpText>("HelpText");
     RegisterComponent<HelpWindowManager>("HelpWindowManager");
+    RegisterComponent<MusicManager>("MusicManager");
     RegisterComponent<CameraControll>("CameraControll");
     RegisterComponent<Cloud>("Cloud");
     RegisterComponent<CloudCather>("CloudCather");

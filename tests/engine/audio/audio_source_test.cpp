@@ -176,6 +176,7 @@ TEST_F(AudioFixture, ASurvivingSourcePlaysOnThroughSceneLoadsWhileTheOldScenesSo
         fx->Play();
         engine->Frame(1.0f / 60);
         ASSERT_EQ(AudioModule::PlayingChannels(), 2);
+        const int startsBefore = music->GetComponent<AudioSource>()->timesStarted();
         if (viaRequest) {
             SceneManager::LoadScene("next");
             engine->Frame(1.0f / 60);
@@ -186,6 +187,7 @@ TEST_F(AudioFixture, ASurvivingSourcePlaysOnThroughSceneLoadsWhileTheOldScenesSo
         ASSERT_TRUE(music);
         auto* source = music->GetComponent<AudioSource>();
         EXPECT_TRUE(source->isPlaying());
+        EXPECT_EQ(source->timesStarted(), startsBefore) << "it plays on, not started again";
         EXPECT_EQ(AudioModule::PlayingChannels(), 1)
             << "the effect of the old scene stopped, the music did not";
         Time::SetTimeScale(0.0f);
