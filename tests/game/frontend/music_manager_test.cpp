@@ -33,9 +33,9 @@ using game::PrefsManager;
 class MusicAcrossScenes : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::filesystem::copy(TARROWBY_BUILD_CONTENT_DIR, content.path(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            TARROWBY_BUILD_CONTENT_DIR, content.path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         content.Write("scenes/00_start.json", R"({"objects": [
             {"name": "MusicManager", "components": [
                 {"type": "AudioSource"},
@@ -183,7 +183,8 @@ TEST_F(MusicAcrossScenes, AMineOpenedFirstStoresTheSoundDefaultsOnlyOnANewInstal
         float music;
         int sound;
     };
-    for (const Case& c : {Case{"a new install", false, 0.3f, 1}, Case{"the player's own settings", true, 0.8f, 0}}) {
+    for (const Case& c :
+         {Case{"a new install", false, 0.3f, 1}, Case{"the player's own settings", true, 0.8f, 0}}) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir store;
         StartEngine(store.path());
