@@ -4,6 +4,7 @@
 #include "engine/core/component_registry.hpp"
 #include "game/frontend/help_text.hpp"
 #include "game/frontend/help_window_manager.hpp"
+#include "game/frontend/music_manager.hpp"
 #include "game/frontend/share_button.hpp"
 #include "game/gameplay/camera_controll.hpp"
 #include "game/gameplay/cloud.hpp"
@@ -46,6 +47,7 @@ void RegisterGameComponents() {
     using engine::RegisterComponent;
     RegisterComponent<HelpText>("HelpText");
     RegisterComponent<HelpWindowManager>("HelpWindowManager");
+    RegisterComponent<MusicManager>("MusicManager");
     RegisterComponent<ShareButton>("ShareButton");
     RegisterComponent<CameraControll>("CameraControll");
     RegisterComponent<Cloud>("Cloud");

@@ -22,6 +22,7 @@ void AudioSource::Play() {
         return;
     appliedVolume_ = std::clamp(volume, 0.0f, 1.0f);
     voice_ = AudioDevice::Play(clip.chunk(), loop, appliedVolume_);
+    ++timesStarted_;
 }
 
 void AudioSource::Stop() {

@@ -25,6 +25,9 @@ class AudioSource : public Behaviour {
     bool isPlaying() const;
     /// Sets `volume` and applies it to the playing sound at once.
     void SetVolume(float v);
+    /// How many times this source started its clip from the beginning (each Play of a clip, a restart
+    /// too); a sound that simply plays on does not count again.
+    int timesStarted() const { return timesStarted_; }
 
     /// Plays `clip` once at `volume`, on no object (a finished one-shot frees its channel by itself).
     static void PlayClipAtPoint(const AudioClip& clip, Vector3 position, float volume = 1.0f);
@@ -39,6 +42,7 @@ class AudioSource : public Behaviour {
   private:
     AudioDevice::Voice voice_;
     float appliedVolume_ = -1.0f;
+    int timesStarted_ = 0;
 };
 
 }  // namespace engine

@@ -209,7 +209,11 @@ void Scene::DontDestroyOnLoad(GameObject* object) {
         return;
     if (object->transform().parent())
         object->transform().SetParent(nullptr, true);
-    survivors_.push_back(Ref<GameObject>(object));
+    // The object's own scene hands it over, whichever scene was asked; marking it again changes nothing
+    // (a second entry would hand its behaviours over twice and run them twice a frame).
+    auto& list = object->scene().survivors_;
+    if (std::none_of(list.begin(), list.end(), [&](const Ref<GameObject>& r) { return r.get() == object; }))
+        list.push_back(Ref<GameObject>(object));
 }
 
 GameObject* Scene::Find(std::string_view objectName) const {
@@ -346,6 +350,12 @@ void Scene::MoveSurvivorsTo(Scene& next) {
                 for (auto& c : g->components_)
                     c->OnBecameActive();
         }
+        // A removal asked for with a delay still happens in the next scene.
+        for (auto& p : pendingDestroys_)
+            if (p.object && std::find(tree.begin(), tree.end(), p.object.get()) != tree.end()) {
+                next.pendingDestroys_.push_back(p);
+                p.object = Ref<GameObject>();
+            }
         next.survivors_.push_back(ref);
     }
     survivors_.clear();

@@ -51,6 +51,9 @@ void GameplayManager::Awake() {
 }
 
 void GameplayManager::Start() {
+    // A run can open straight into a mine (the title screen skipped): the first-run sound defaults are
+    // stored here too, so such a run is not silent on a new install. Later runs keep the player's choice.
+    PrefsManager::InitializeSound();
     if (PrefsManager::GetHelpDone() == 1) {
         Show(helpWindow, false);
         Time::SetTimeScale(1.0f);

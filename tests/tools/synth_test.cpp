@@ -248,6 +248,11 @@ TEST_F(SynthOutput, MusicLoopsWithoutAClick) {
     const int seam = std::abs(s.front() - s.back());
     EXPECT_LE(seam, typicalStep) << "the loop point jumps by " << seam << ", a typical step is "
                                  << typicalStep;
+    // the loop point sits on a zero crossing: both ends next to zero, the last sample rising into the first
+    EXPECT_LE(std::abs(s.front()), typicalStep) << "starts at " << s.front();
+    EXPECT_LE(std::abs(s.back()), typicalStep) << "ends at " << s.back();
+    EXPECT_LE(s.back(), s.front()) << "the wave falls back at the loop point";
+    EXPECT_GE(static_cast<double>(s.size()) / 22050.0, 30.0) << "a loop of at least 30 s";
     // and no jump in loudness either: what rings at the end goes on at the start
     const double endLevel = Rms(s, s.size() - 1103, 1103);
     const double startLevel = Rms(s, 0, 1103);

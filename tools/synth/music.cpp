@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -99,6 +100,32 @@ std::size_t LoopPosition(float seconds, std::size_t loopLength) {
     return static_cast<std::size_t>(at);
 }
 
+/// The loop turned round to begin at its quietest rising zero crossing within the first notes' lead, so
+/// that the file both starts and ends next to zero and its last sample runs on into its first. The loop
+/// is seamless all round, so turning it keeps every join smooth.
+Buffer StartAtZeroCrossing(const Buffer& loop) {
+    const std::size_t n = loop.size();
+    const std::size_t searchEnd = std::min(n, Samples(kLead * 0.5f));
+    std::size_t best = 0;
+    float bestSize = -1.0f;
+    for (std::size_t i = 0; i < searchEnd; ++i) {
+        const float before = loop[(i + n - 1) % n];
+        const float at = loop[i];
+        if (before <= 0.0f && at >= 0.0f) {
+            const float size = std::max(-before, at);
+            if (bestSize < 0.0f || size < bestSize) {
+                best = i;
+                bestSize = size;
+            }
+        }
+    }
+    Buffer out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = loop[(best + i) % n];
+    }
+    return out;
+}
+
 }  // namespace
 
 Buffer Music() {
@@ -153,7 +180,7 @@ Buffer Music() {
         out[i] = tonal[i] + percussion[i];
     }
     Normalize(out, kMusicPeak);
-    return out;
+    return StartAtZeroCrossing(out);
 }
 
 }  // namespace synth

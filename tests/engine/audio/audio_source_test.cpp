@@ -14,6 +14,7 @@
 
 #include "engine/audio/audio_module.hpp"
 #include "engine/core/component_registry.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/runtime/engine.hpp"
 #include "tests/support/temp_content.hpp"
 
@@ -166,6 +167,44 @@ TEST_F(AudioFixture, VolumeChangesReachThePlayingSoundAndPauseLeavesSoundAlone) 
     EXPECT_EQ(d["clip"], "tone");
     EXPECT_EQ(d["isPlaying"], true);
     EXPECT_FLOAT_EQ(d["volume"].get<float>(), 0.0f);
+}
+
+TEST_F(AudioFixture, ASurvivingSourcePlaysOnThroughSceneLoadsWhileTheOldScenesSoundsStop) {
+    dir.Write("scenes/next.json", R"({"objects": [{"name": "InNext"}]})");
+    for (bool viaRequest : {false, true}) {
+        SCOPED_TRACE(viaRequest ? "load on request" : "load at once");
+        ASSERT_TRUE(engine->LoadSceneNow("s"));
+        Ref<GameObject> music(engine->activeScene()->Find("Music"));
+        AudioSource* fx = Source("Fx");
+        engine->activeScene()->DontDestroyOnLoad(music.get());
+        fx->loop = true;  // a looping effect, so that only the scene change can end it
+        fx->Play();
+        engine->Frame(1.0f / 60);
+        ASSERT_EQ(AudioModule::PlayingChannels(), 2);
+        const int startsBefore = music->GetComponent<AudioSource>()->timesStarted();
+        if (viaRequest) {
+            SceneManager::LoadScene("next");
+            engine->Frame(1.0f / 60);
+        } else {
+            ASSERT_TRUE(engine->LoadSceneNow("next"));
+        }
+        ASSERT_EQ(engine->activeScene()->name(), "next");
+        ASSERT_TRUE(music);
+        auto* source = music->GetComponent<AudioSource>();
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_EQ(source->timesStarted(), startsBefore) << "it plays on, not started again";
+        EXPECT_EQ(AudioModule::PlayingChannels(), 1)
+            << "the effect of the old scene stopped, the music did not";
+        Time::SetTimeScale(0.0f);
+        source->SetVolume(0.8f);
+        engine->Frame(1.0f / 60);
+        EXPECT_TRUE(source->isPlaying()) << "time scale 0 leaves it playing";
+        EXPECT_FLOAT_EQ(source->volume, 0.8f);
+        Time::SetTimeScale(1.0f);
+        engine->activeScene()->Destroy(music.get());
+        engine->Frame(1.0f / 60);
+        EXPECT_EQ(AudioModule::PlayingChannels(), 0) << "it stops when it is finally removed";
+    }
 }
 
 TEST_F(AudioFixture, MissingOrBrokenSoundFilesAreContentErrors) {

@@ -233,6 +233,73 @@ TEST_F(EngineFixture, SceneLoadTakesEffectNextFrameKeepsSurvivorsAndRejectsUnkno
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line";
 }
 
+TEST_F(EngineFixture, ASurvivorRunsOnThroughEitherKindOfLoadWithItsRoutinesAndDelayedRemovals) {
+    dir.Write("scenes/menu.json", R"({"objects": [
+        {"name": "Keeper", "components": [{"type": "Recorder", "label": "k"}, {"type": "Ticker"}],
+         "children": [{"name": "KeeperChild", "components": [{"type": "Recorder", "label": "kc"}]}]},
+        {"name": "Parent", "children": [{"name": "Leaving", "components": [{"type": "Recorder"}]}]},
+        {"name": "Stays"}
+    ]})");
+    dir.Write("scenes/mine.json", R"({"objects": [{"name": "InMine"}]})");
+    struct Case {
+        const char* what;
+        bool viaRequest;  // the load asked for during a frame, or done at once
+    };
+    for (const Case& c : {Case{"at once", false}, Case{"on request", true}}) {
+        SCOPED_TRACE(c.what);
+        g_log.clear();
+        Engine& e = Make();
+        ASSERT_TRUE(e.LoadSceneNow("menu"));
+        Scene& menu = *e.activeScene();
+        Ref<GameObject> keeper(menu.Find("Keeper"));
+        Ref<GameObject> child(menu.Find("KeeperChild"));
+        Ref<GameObject> leaving(menu.Find("Leaving"));
+        auto* rec = keeper->GetComponent<Recorder>();
+        auto* tick = keeper->GetComponent<Ticker>();
+        menu.DontDestroyOnLoad(keeper.get());
+        menu.DontDestroyOnLoad(keeper.get());   // marking twice is the same as once
+        menu.DontDestroyOnLoad(leaving.get());  // a child is taken out of its parent first
+        EXPECT_EQ(leaving->transform().parent(), nullptr);
+        e.Frame(0.1f);
+        tick->StartCoroutine(tick->Tick(0.1f, 100));
+        menu.Destroy(leaving.get(), 0.5f);
+        e.Frame(0.1f);
+        const int updatesBefore = rec->updateCount;
+        const size_t passesBefore = tick->passTimes.size();
+
+        if (c.viaRequest) {
+            SceneManager::LoadScene("mine");
+            e.Frame(0.1f);
+        } else {
+            ASSERT_TRUE(e.LoadSceneNow("mine"));
+            e.Frame(0.1f);
+        }
+        ASSERT_EQ(e.activeScene()->name(), "mine");
+        ASSERT_TRUE(keeper);
+        ASSERT_TRUE(child) << "children go with the survivor";
+        EXPECT_EQ(e.activeScene()->Find("Stays"), nullptr);
+        EXPECT_EQ(e.activeScene()->Find("Keeper"), keeper.get());
+        EXPECT_EQ(&keeper->scene(), e.activeScene());
+        EXPECT_EQ(rec->updateCount, updatesBefore + 1) << "one Update a frame, not one per mark";
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "k.Start"), 1) << "a survivor does not start again";
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "k.OnDisable"), 0);
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "k.OnDestroy"), 0);
+        EXPECT_GT(tick->passTimes.size(), passesBefore) << "its routine goes on";
+
+        // Back to the first scene: a new copy of everything arrives, the survivor is still the same one.
+        ASSERT_TRUE(e.LoadSceneNow("menu"));
+        e.Frame(0.1f);
+        ASSERT_TRUE(keeper);
+        EXPECT_EQ(e.activeScene()->FindObjectsOfType<Ticker>().size(), 2u);
+        EXPECT_EQ(rec->updateCount, updatesBefore + 2);
+        for (int i = 0; i < 5 && leaving; ++i)
+            e.Frame(0.1f);
+        EXPECT_FALSE(leaving) << "a delayed removal asked for in the old scene still happens";
+        EXPECT_TRUE(keeper);
+        engine.reset();
+    }
+}
+
 TEST(RandomSource, SeededSequencesRepeatAndRangesHoldTheirEnds) {
     testsupport::TempDir content;
     testsupport::WriteLayers(content);
