@@ -14,7 +14,6 @@ class SetHelpState : public engine::Behaviour {
   public:
     void Start() override;
 
-
   private:
     engine::Toggle* _toggle_ = nullptr;
 };

@@ -14,7 +14,6 @@ class SetMusicState : public engine::Behaviour {
     void Start() override;
     void Update() override;
 
-
   private:
     engine::Slider* _slider_ = nullptr;
 };

@@ -14,7 +14,6 @@ class SetSoundState : public engine::Behaviour {
     void Start() override;
     void Update() override;
 
-
   private:
     engine::Slider* _slider_ = nullptr;
 };

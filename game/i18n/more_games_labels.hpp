@@ -26,7 +26,9 @@ class Game3Title : public FixedLabel {
 };
 class Game3Desc : public FixedLabel {
     const char* Polish() const override { return "Kładź tory przez góry i doprowadź pociąg do miasta."; }
-    const char* English() const override { return "Lay track through the mountains and bring the train to town."; }
+    const char* English() const override {
+        return "Lay track through the mountains and bring the train to town.";
+    }
 };
 
 }  // namespace game
