@@ -56,8 +56,8 @@ TEST_F(OptionControls, OnlyTheSoundSlidersMaximumTurnsTheEffectsOn) {
     };
     Load();
     OpenOptions();
-    for (const SliderCase c : {SliderCase{1.0f, 1}, SliderCase{0.999f, 0}, SliderCase{0.5f, 0}, SliderCase{0.0f, 0},
-                               SliderCase{1.0f, 1}}) {
+    for (const SliderCase c : {SliderCase{1.0f, 1}, SliderCase{0.999f, 0}, SliderCase{0.5f, 0},
+                               SliderCase{0.0f, 0}, SliderCase{1.0f, 1}}) {
         SfxSlider().SetValue(c.value);
         Frames(1);
         EXPECT_EQ(game::PrefsManager::GetSoundState(), c.stored) << "slider at " << c.value;
@@ -85,8 +85,8 @@ TEST_F(OptionControls, TheSwitchShowsTheStoredFlagAndReportsOnlyThePlayersFlips)
         bool shownOn;
         int afterOneFlip;
     };
-    for (const SwitchCase c : {SwitchCase{std::nullopt, true, 1}, SwitchCase{0, true, 1}, SwitchCase{1, false, 0},
-                               SwitchCase{3, true, 1}}) {
+    for (const SwitchCase c : {SwitchCase{std::nullopt, true, 1}, SwitchCase{0, true, 1},
+                               SwitchCase{1, false, 0}, SwitchCase{3, true, 1}}) {
         std::string name = c.stored ? std::to_string(*c.stored) : "none";
         Load([&] {
             engine::PlayerPrefs::DeleteAll();
@@ -96,7 +96,8 @@ TEST_F(OptionControls, TheSwitchShowsTheStoredFlagAndReportsOnlyThePlayersFlips)
         OpenOptions();
         Frames(2);
         EXPECT_EQ(Switch().isOn(), c.shownOn) << "stored " << name;
-        EXPECT_EQ(game::PrefsManager::GetHelpDone(), c.stored.value_or(0)) << "opening changes nothing: " << name;
+        EXPECT_EQ(game::PrefsManager::GetHelpDone(), c.stored.value_or(0))
+            << "opening changes nothing: " << name;
 
         ASSERT_TRUE(Press("TutorialToggle"));
         EXPECT_EQ(Switch().isOn(), !c.shownOn);

@@ -25,8 +25,9 @@ class ReturnHome : public MineScenario {
         auto* b = Object("Mine" + std::to_string(n) + "Button")->GetComponent<game::StartMineButton>();
         int coloured = 0;
         for (int s = 1; s <= 3; ++s)
-            if (Object("Mine" + std::to_string(n) + "Star" + std::to_string(s))->GetComponent<engine::Image>()->color ==
-                b->activeColor)
+            if (Object("Mine" + std::to_string(n) + "Star" + std::to_string(s))
+                    ->GetComponent<engine::Image>()
+                    ->color == b->activeColor)
                 ++coloured;
         return coloured;
     }

@@ -197,13 +197,10 @@ const std::vector<std::pair<const char*, const char*>> kEnglish = {
     {"Game3DescText", "Lay track through the mountains and bring the train to town."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Languages, StartMenuLabels,
-                         ::testing::Values(LabelCase{"pl", kPolish, "title_pl"},
-                                           LabelCase{"en", kEnglish, "title_en"},
-                                           LabelCase{"PL", kEnglish, "title_en"},
-                                           LabelCase{"de", kEnglish, "title_en"}),
-                         [](const ::testing::TestParamInfo<LabelCase>& i) {
-                             return std::string(i.param.language);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, StartMenuLabels,
+    ::testing::Values(LabelCase{"pl", kPolish, "title_pl"}, LabelCase{"en", kEnglish, "title_en"},
+                      LabelCase{"PL", kEnglish, "title_en"}, LabelCase{"de", kEnglish, "title_en"}),
+    [](const ::testing::TestParamInfo<LabelCase>& i) { return std::string(i.param.language); });
 
 }  // namespace

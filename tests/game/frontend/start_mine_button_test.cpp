@@ -18,7 +18,9 @@ class LevelSelect : public StartScenario {
     std::string ButtonName(int n) const { return "Mine" + std::to_string(n) + "Button"; }
     game::StartMineButton* Mine(int n) const { return Get<game::StartMineButton>(ButtonName(n)); }
     engine::Color Face(int n) const { return Get<engine::Image>(ButtonName(n))->color; }
-    engine::Color Number(int n) const { return Get<engine::Text>("Mine" + std::to_string(n) + "Number")->color; }
+    engine::Color Number(int n) const {
+        return Get<engine::Text>("Mine" + std::to_string(n) + "Number")->color;
+    }
     bool Interactable(int n) const { return Get<engine::Button>(ButtonName(n))->interactable; }
     /// How many of mine n's stars are drawn in the earned colour; every other star must be in the
     /// colour of a star not earned.
@@ -26,7 +28,8 @@ class LevelSelect : public StartScenario {
         game::StartMineButton* b = Mine(n);
         int coloured = 0;
         for (int s = 1; s <= 3; ++s) {
-            engine::Color c = Get<engine::Image>("Mine" + std::to_string(n) + "Star" + std::to_string(s))->color;
+            engine::Color c =
+                Get<engine::Image>("Mine" + std::to_string(n) + "Star" + std::to_string(s))->color;
             if (c == b->activeColor)
                 ++coloured;
             else
@@ -120,8 +123,8 @@ TEST_P(LevelSelectStars, StoredStarsColourThatManyUpToThreeOnOpenAndClosedMines)
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredValues, LevelSelectStars,
-                         ::testing::Values(StarsCase{-1, 0}, StarsCase{0, 0}, StarsCase{1, 1}, StarsCase{2, 2},
-                                           StarsCase{3, 3}, StarsCase{5, 3}));
+                         ::testing::Values(StarsCase{-1, 0}, StarsCase{0, 0}, StarsCase{1, 1},
+                                           StarsCase{2, 2}, StarsCase{3, 3}, StarsCase{5, 3}));
 
 TEST_F(LevelSelect, AClosedMineTakesNoTapAndAnOpenOneStartsItsMine) {
     Load();
