@@ -31,8 +31,8 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
     const std::string exe = std::string(TARROWBY_BINARY_DIR) + "/tarrowby";
     for (auto _ : state) {
         std::string dir = DataDir("tarrowby-startup-bench");
-        std::string cmd = "'" + exe + "' --headless --scene 00_start --exit-after-first-frame --data-dir '" + dir +
-                          "' >/dev/null 2>&1";
+        std::string cmd = "'" + exe + "' --headless --scene 00_start --exit-after-first-frame --data-dir '" +
+                          dir + "' >/dev/null 2>&1";
         int rc = std::system(cmd.c_str());
         if (rc == -1 || !WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
             state.SkipWithError("the game did not start");
