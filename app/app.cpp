@@ -19,6 +19,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/platform/device_language.hpp"
+#include "engine/platform/open_url.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/storage/store.hpp"
@@ -287,6 +288,12 @@ int Run(int argc, char** argv) {
     }
     if (cl.deviceLanguage)
         engine::platform::SetDeviceLanguageOverride(*cl.deviceLanguage);
+    // A headless run has no browser to open: a link is logged instead, and counts as opened.
+    if (cl.headless)
+        engine::platform::SetUrlOpenerOverride([](const std::string& url) {
+            engine::Log::Info("open link: " + url);
+            return true;
+        });
 
     std::optional<Script> script;
     if (cl.script) {

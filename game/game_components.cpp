@@ -5,7 +5,12 @@
 #include "game/frontend/help_text.hpp"
 #include "game/frontend/help_window_manager.hpp"
 #include "game/frontend/music_manager.hpp"
+#include "game/frontend/set_help_state.hpp"
+#include "game/frontend/set_music_state.hpp"
+#include "game/frontend/set_sound_state.hpp"
 #include "game/frontend/share_button.hpp"
+#include "game/frontend/start_menu_manager.hpp"
+#include "game/frontend/start_mine_button.hpp"
 #include "game/gameplay/camera_controll.hpp"
 #include "game/gameplay/cloud.hpp"
 #include "game/gameplay/cloud_cather.hpp"
@@ -28,8 +33,11 @@
 #include "game/hud/ticket_price.hpp"
 #include "game/i18n/go.hpp"
 #include "game/i18n/level_end_desc.hpp"
+#include "game/i18n/menu_labels.hpp"
+#include "game/i18n/more_games_labels.hpp"
 #include "game/i18n/shop_composed_labels.hpp"
 #include "game/i18n/shop_labels.hpp"
+#include "game/i18n/title_translate.hpp"
 #include "game/i18n/transport.hpp"
 #include "game/i18n/window_labels.hpp"
 #include "game/pathfinding/pathfinding.hpp"
@@ -49,6 +57,26 @@ void RegisterGameComponents() {
     RegisterComponent<HelpWindowManager>("HelpWindowManager");
     RegisterComponent<MusicManager>("MusicManager");
     RegisterComponent<ShareButton>("ShareButton");
+    RegisterComponent<StartMenuManager>("StartMenuManager");
+    RegisterComponent<StartMineButton>("StartMineButton");
+    RegisterComponent<SetMusicState>("SetMusicState");
+    RegisterComponent<SetSoundState>("SetSoundState");
+    RegisterComponent<SetHelpState>("SetHelpState");
+    RegisterComponent<StartButton>("StartButton");
+    RegisterComponent<Options>("Options");
+    RegisterComponent<MoreGames>("MoreGames");
+    RegisterComponent<Share>("Share");
+    RegisterComponent<Quit>("Quit");
+    RegisterComponent<Music>("Music");
+    RegisterComponent<Sfx>("Sfx");
+    RegisterComponent<ShowTutorial>("ShowTutorial");
+    RegisterComponent<TitleTranslate>("TitleTranslate");
+    RegisterComponent<Game1Title>("Game1Title");
+    RegisterComponent<Game1Desc>("Game1Desc");
+    RegisterComponent<Game2Title>("Game2Title");
+    RegisterComponent<Game2Desc>("Game2Desc");
+    RegisterComponent<Game3Title>("Game3Title");
+    RegisterComponent<Game3Desc>("Game3Desc");
     RegisterComponent<CameraControll>("CameraControll");
     RegisterComponent<Cloud>("Cloud");
     RegisterComponent<CloudCather>("CloudCather");
