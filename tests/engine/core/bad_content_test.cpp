@@ -47,9 +47,15 @@ struct BadContent {
 
 /// `depth` objects each holding the next in its children.
 std::string NestedChildren(int depth) {
-    std::string node = R"({"name": "Leaf"})";
+    // Built front to back in one pass: wrapping the string 20,000 times copied gigabytes at every start
+    // of the test program (the case table is built when the tests register).
+    const std::string open = R"({"name": "N", "children": [)";
+    std::string node;
     for (int i = 0; i < depth - 1; ++i)
-        node = R"({"name": "N", "children": [)" + node + "]}";
+        node += open;
+    node += R"({"name": "Leaf"})";
+    for (int i = 0; i < depth - 1; ++i)
+        node += "]}";
     return node;
 }
 
