@@ -1,6 +1,7 @@
 // The first mine under load: a physics step while the miner walks, a headless frame, a rendered frame
-// at 1280x720 on the software renderer (also with the carriage window open, and with the shop window
-// open on an item page while a payment counts down), and one tap's grid rebuild plus route search.
+// at 1280x720 on the software renderer (also with the carriage window open, with the shop window open
+// on an item page while a payment counts down, and with the bank's coins counting), and one tap's grid
+// rebuild plus route search.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -72,6 +73,23 @@ struct Mine {
     void OpenCarriage() {
         game::Manager::Instance().AddBank(game::Manager::Instance().TicketPrice());
         engine->activeScene()->FindObjectOfType<game::Woz>()->OpenWoz();
+    }
+    /// Sends the miner into the bank with gold enough to keep its coins counting for as long as any run of
+    /// the benchmark lasts, and waits past the window's first second; false when the bank did not open.
+    bool OpenBankCounting() {
+        Scene& s = *engine->activeScene();
+        game::Manager& m = game::Manager::Instance();
+        m.AddBackpackCapacity(1000000);
+        m.AddGold(1000000);
+        s.FindObjectOfType<game::GameplayManager>()->EnterBank();
+        grid->CreateGrid();
+        s.FindObjectOfType<game::Pathfinding>()->FindPath({1, 16}, {3, 16});
+        GameObject* bankWindow = s.FindIncludingInactive("BankWindow");
+        for (int i = 0; i < 200 && !bankWindow->activeInHierarchy(); ++i)
+            engine->Frame(0.02f);
+        for (int i = 0; i < 60; ++i)  // the window's textures settle on their sizes
+            engine->Frame(0.02f);
+        return bankWindow->activeInHierarchy();
     }
     /// Starts the walk again, outside the timing, once the miner has arrived.
     void KeepWalking(benchmark::State& state) {
@@ -192,6 +210,32 @@ static void BM_MineShopOpenRenderedFrame(benchmark::State& state) {
     state.counters["rasterizations"] = static_cast<double>(m.window->sprites().rasterizations());
 }
 BENCHMARK(BM_MineShopOpenRenderedFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The bank's window open with its coins counting up, for the same budgets as the mine's frames.
+static void BM_MineHeadlessFrameBankCounting(benchmark::State& state) {
+    Mine m(false);
+    if (!m.OpenBankCounting()) {
+        state.SkipWithError("the bank did not open");
+        return;
+    }
+    for (auto _ : state)
+        m.engine->Frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_MineHeadlessFrameBankCounting)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_MineRenderedFrameBankCounting(benchmark::State& state) {
+    Mine m(true);
+    if (!m.OpenBankCounting()) {
+        state.SkipWithError("the bank did not open");
+        return;
+    }
+    for (auto _ : state)
+        m.engine->Frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_MineRenderedFrameBankCounting)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
