@@ -1,4 +1,5 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <jni.h>
 
 #include <string>
@@ -30,4 +31,33 @@ class JavaVmHost {
     JNIEnv* env_ = nullptr;
     std::string problem_;
     bool noJdk_ = false;
+};
+
+/// A test on the process's Java VM: starts it with the options the test gives, skips when the machine
+/// has no JDK, and fails a test that leaves a Java exception pending or makes the VM warn.
+class JavaVmTest : public ::testing::Test {
+  protected:
+    /// The VM's options; only the first test of the process starts the VM.
+    virtual std::vector<std::string> StartOptions() const = 0;
+
+    void SetUp() override {
+        const JavaVmHost& host = JavaVmHost::Start(StartOptions());
+        if (host.noJdk())
+            GTEST_SKIP() << "SKIPPED: " << host.problem();
+        ASSERT_NE(host.env(), nullptr) << host.problem();
+        env_ = host.env();
+        JavaVmHost::TakeVmOutput();  // start-up chatter is not the test's doing
+    }
+
+    void TearDown() override {
+        if (env_ == nullptr)
+            return;
+        EXPECT_EQ(env_->ExceptionCheck(), JNI_FALSE) << "a Java exception was left pending";
+        env_->ExceptionClear();
+        const std::string vmOutput = JavaVmHost::TakeVmOutput();
+        EXPECT_EQ(vmOutput.find("WARNING"), std::string::npos) << "the VM reported:\n"
+                                                               << vmOutput.substr(0, 2000);
+    }
+
+    JNIEnv* env_ = nullptr;
 };

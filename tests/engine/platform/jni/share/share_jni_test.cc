@@ -38,28 +38,9 @@ std::vector<std::string> VmOptions() {
     return options;
 }
 
-class ShareJni : public ::testing::Test {
+class ShareJni : public JavaVmTest {
   protected:
-    void SetUp() override {
-        const JavaVmHost& host = JavaVmHost::Start(VmOptions());
-        if (host.noJdk())
-            GTEST_SKIP() << "SKIPPED: " << host.problem();
-        ASSERT_NE(host.env(), nullptr) << host.problem();
-        env_ = host.env();
-        JavaVmHost::TakeVmOutput();  // start-up chatter is not the test's doing
-    }
-
-    void TearDown() override {
-        if (env_ == nullptr)
-            return;
-        EXPECT_EQ(env_->ExceptionCheck(), JNI_FALSE) << "a Java exception was left pending";
-        env_->ExceptionClear();
-        const std::string vmOutput = JavaVmHost::TakeVmOutput();
-        EXPECT_EQ(vmOutput.find("WARNING"), std::string::npos) << "the VM reported:\n"
-                                                               << vmOutput.substr(0, 2000);
-    }
-
-    JNIEnv* env_ = nullptr;
+    std::vector<std::string> StartOptions() const override { return VmOptions(); }
 };
 
 // --- a class path without Android ---
