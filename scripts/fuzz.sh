@@ -4,16 +4,34 @@
 # a runaway allocation. The corpora grow in build/fuzz/corpus/TARGET (seeded from content/ and
 # tests/fuzz/corpus/); findings are written to build/fuzz/findings/TARGET/, logs to build/fuzz/logs/.
 # A target stops at its first finding; with --keep-going it runs in libFuzzer's fork mode, goes on
-# after findings and collects them all (the run still fails when there was one).
+# after findings and collects them all (the run still fails when there was one). With --seed N every
+# target starts from libFuzzer's seed N, so a run over the same seeds and the same time explores the
+# same inputs in the same order (CI uses this, so that its verdict does not change from run to run;
+# without it each run explores new ground).
 #
-#   scripts/fuzz.sh [--keep-going] [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 600 fuzz_script
+#   scripts/fuzz.sh [--keep-going] [--seed N] [SECONDS] [TARGET...]   e.g. scripts/fuzz.sh 600 fuzz_script
 set -euo pipefail
 cd "$(dirname "$0")/.."
 keep_going=()
-if [ "${1:-}" = "--keep-going" ]; then
-  keep_going=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
-  shift
-fi
+seed=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --keep-going)
+      keep_going=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
+      shift
+      ;;
+    --seed)
+      case "${2:-}" in '' | *[!0-9]*)
+        echo "fuzz.sh: --seed needs a whole number, not '${2:-}'" >&2
+        exit 2
+        ;;
+      esac
+      seed=(-seed="$2")
+      shift 2
+      ;;
+    *) break ;;
+  esac
+done
 seconds="${1:-60}"
 shift || true
 targets=("$@")
@@ -65,7 +83,7 @@ for t in "${targets[@]}"; do
   # crashed cannot clean up, so the folder is emptied at the end.
   # shellcheck disable=SC2046
   TMPDIR="$PWD/$out/tmp/$t" "$bin/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=262144 \
-    -close_fd_mask=3 -print_final_stats=1 -dict="$(dict_of "$t")" "${keep_going[@]}" \
+    -close_fd_mask=3 -print_final_stats=1 -dict="$(dict_of "$t")" "${keep_going[@]}" "${seed[@]}" \
     -artifact_prefix="$out/findings/$t/" "$out/corpus/$t" $(seeds_of "$t") \
     >"$out/logs/$t.log" 2>&1 &
   pids+=($!)

@@ -76,6 +76,37 @@ const Names& KnownNames() {
     return names;
 }
 
+// The mutator's own walks over a document (collecting nodes, copying, printing it back) recurse once per
+// level, so a document nested much deeper than the loader's limit of 100 would overflow this process's
+// stack before the loader ever sees it. Deeper inputs get byte mutations only; the nesting mutation
+// stays well inside this bound while still going far past the loader's limit.
+constexpr int kMaxMutatedDepth = 2000;
+constexpr int kMaxNestingAdded = 600;
+
+/// How deeply the brackets of `text` nest (outside strings), counted without recursion.
+int NestingDepth(const uint8_t* data, size_t size) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < size; ++i) {
+        const char c = static_cast<char>(data[i]);
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 template <class T>
 const T& Pick(const std::vector<T>& v, Random& r) {
     return v[std::uniform_int_distribution<size_t>(0, v.size() - 1)(r)];
@@ -206,7 +237,7 @@ void MutateOnce(Json& doc, Random& r) {
         case 8:  // an object nested in itself, a few to many levels deep
             if (node.is_object()) {
                 Json inner = node;
-                const int depth = r() % 8 == 0 ? 2000 : static_cast<int>(1 + r() % 6);
+                const int depth = r() % 8 == 0 ? kMaxNestingAdded : static_cast<int>(1 + r() % 6);
                 for (int n = 0; n < depth; ++n)
                     inner = Json{{"name", "n"}, {"children", Json::array({std::move(inner)})}};
                 node = std::move(inner);
@@ -247,6 +278,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
     Random r(seed);
+    if (NestingDepth(data, size) > kMaxMutatedDepth)
+        return LLVMFuzzerMutate(data, size, maxSize);
     Json doc = Json::parse(data, data + size, nullptr, false);
     // Mostly JSON-aware changes; now and then plain byte changes, which reach the parser's corners.
     if (doc.is_discarded() || r() % 8 == 0)
