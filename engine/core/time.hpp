@@ -31,7 +31,18 @@ struct TimeState {
     double fixedAccumulator = 0.0;
     int maxFixedStepsPerFrame = 8;
     int64_t frameCount = 0;
+    /// Fixed steps begun since the engine started; inside a step, that step's number.
+    int64_t fixedStepCount = 0;
     bool inFixedStep = false;
+
+    /// How far the clock has run past the last fixed step, as a share of a step (0 to 1): where a
+    /// drawn frame stands between the last two steps.
+    float StepFraction() const {
+        if (fixedDeltaTime <= 0.0f || fixedAccumulator <= 0.0)
+            return 0.0f;
+        double f = fixedAccumulator / static_cast<double>(fixedDeltaTime);
+        return f >= 1.0 ? 1.0f : static_cast<float>(f);
+    }
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/run_context.hpp"
 
 namespace engine {
 namespace {
@@ -15,13 +16,60 @@ Vector3 Rotate(Vector3 v, float degrees) {
     double c = std::cos(r), s = std::sin(r);
     return {static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.x * s + v.y * c), v.z};
 }
+
+// The running clock, or nullptr outside a run (objects built by tools and tests without an engine).
+const TimeState* Clock() {
+    return RunContext::Exists() ? &RunContext::Current().time() : nullptr;
+}
 }  // namespace
+
+Transform::Transform(GameObject& owner) : owner_(owner) {
+    if (const TimeState* t = Clock(); t && t->inFixedStep)
+        bornInStep_ = t->fixedStepCount;
+}
+
+void Transform::NoteMove() {
+    const TimeState* t = Clock();
+    // Placed outside a step, or just made: there is no earlier picture of it to move from.
+    if (!t || !t->inFixedStep || bornInStep_ == t->fixedStepCount) {
+        movedInStep_ = kNoStep;
+        return;
+    }
+    if (movedInStep_ != t->fixedStepCount) {
+        stepFrom_ = localPosition_;
+        movedInStep_ = t->fixedStepCount;
+    }
+}
+
+Vector3 Transform::drawnPosition() const {
+    Vector3 p = position();
+    const TimeState* t = Clock();
+    if (!t)
+        return p;
+    float behind = 1.0f - t->StepFraction();
+    if (behind <= 0.0f)
+        return p;
+    // Each moving link of the chain shifts the whole subtree below it back along its own last step.
+    for (const Transform* a = this; a; a = a->parent_ ? &a->parent_->transform() : nullptr) {
+        if (a->movedInStep_ != t->fixedStepCount)
+            continue;
+        Vector3 step = a->localPosition_ - a->stepFrom_;
+        if (a->parent_) {
+            const Transform& up = a->parent_->transform();
+            step = up.TransformPoint(step) - up.position();
+        }
+        if (step.magnitude() <= kMaxDrawnStep)
+            p = p - step * behind;
+    }
+    return p;
+}
 
 void Transform::Changed() {
     owner_.NotifyTransformChanged();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
+    NoteMove();
     localPosition_ = p;
     Changed();
 }
@@ -52,6 +100,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
+    NoteMove();
     localPosition_ = parent_ ? parent_->transform().InverseTransformPoint(world) : world;
     Changed();
 }
@@ -86,6 +135,7 @@ void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
     }
     parent_ = parent;
+    movedInStep_ = kNoStep;  // the old local positions mean nothing under the new parent
     if (parent_)
         parent_->transform().children_.push_back(&owner_);
     if (worldPositionStays) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,9 +11,15 @@ class GameObject;
 
 /// Position, rotation about the screen axis (degrees, counter-clockwise) and scale of a scene object,
 /// relative to its parent.
+///
+/// The simulation moves objects on fixed physics steps, while frames come at the display's rate. So
+/// that motion looks even at any frame rate, a position change made inside a fixed step is drawn part
+/// way between where the object stood before that step and where it stands after it, by how far the
+/// clock has run past the step (`drawnPosition`); a frame therefore shows the world at most one step
+/// behind the simulation. Everything else reads the simulated `position`.
 class Transform {
   public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner);
 
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p);
@@ -24,6 +31,15 @@ class Transform {
     /// World position, through all parents.
     Vector3 position() const;
     void SetPosition(Vector3 world);
+    /// Where the object is drawn this frame: its world position, except that moves made in the last
+    /// fixed step (its own and its parents') are shown part way through that step, by the share of a
+    /// step the clock has run since. Moves made outside a fixed step, in the step the object was made
+    /// in, or longer than `kMaxDrawnStep` in one step (a jump) are shown at once. Only drawing and the
+    /// camera read it; game logic reads `position`.
+    Vector3 drawnPosition() const;
+    /// The longest move in one fixed step that is drawn as motion (world units); a longer one is a jump.
+    static constexpr float kMaxDrawnStep = 1.0f;
+
     /// World rotation about the screen axis in degrees.
     float rotation() const;
     void SetRotation(float worldDegrees);
@@ -49,6 +65,10 @@ class Transform {
     friend class GameObject;
     friend class Scene;
     void Changed();
+    /// Called before the local position changes: remembers where a move made in a fixed step started.
+    void NoteMove();
+
+    static constexpr int64_t kNoStep = -1;
 
     GameObject& owner_;
     Vector3 localPosition_{};
@@ -56,6 +76,11 @@ class Transform {
     Vector3 localScale_{1, 1, 1};
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    // The fixed step the object was made in, and the last one that moved it (kNoStep: moved since by
+    // something outside a step), with its local position before that step.
+    int64_t bornInStep_ = kNoStep;
+    int64_t movedInStep_ = kNoStep;
+    Vector3 stepFrom_{};
 };
 
 }  // namespace engine

@@ -60,7 +60,7 @@ float Camera::UnitsPerPixel() const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screenPixel) const {
-    Vector3 centre = transform().position();
+    Vector3 centre = transform().drawnPosition();  // the view as drawn
     float k = UnitsPerPixel();
     float halfW = static_cast<float>(Screen::width()) * 0.5f;
     float halfH = static_cast<float>(Screen::height()) * 0.5f;
@@ -69,7 +69,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screenPixel) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    Vector3 centre = transform().position();
+    Vector3 centre = transform().drawnPosition();  // the view as drawn
     float k = UnitsPerPixel();
     float halfW = static_cast<float>(Screen::width()) * 0.5f;
     float halfH = static_cast<float>(Screen::height()) * 0.5f;

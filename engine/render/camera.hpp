@@ -5,7 +5,7 @@
 
 namespace engine {
 
-/// An orthographic 2D camera. The view is centred on its object's position; `orthographicSize` is half
+/// An orthographic 2D camera. The view is centred on its object's drawn position; `orthographicSize` is half
 /// the view's height in world units and the width follows the screen's aspect. Camera rotation is not
 /// used. Screen points are pixels with the origin at the bottom-left corner of the screen.
 class Camera : public Component {

@@ -103,6 +103,7 @@ void Engine::RunFixedSteps() {
     while (t.fixedAccumulator + 1e-9 >= static_cast<double>(t.fixedDeltaTime) &&
            steps < t.maxFixedStepsPerFrame) {
         t.inFixedStep = true;
+        t.fixedStepCount += 1;
         activeScene()->RunFixedUpdate();
         for (EngineModule* m : modules_)
             m->FixedStep(*this, t.fixedDeltaTime);

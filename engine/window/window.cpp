@@ -231,7 +231,7 @@ void Window::DrawWorld(const Scene& scene) {
     if (!cam)
         return;
     float ppu = static_cast<float>(height_) / (2.0f * cam->orthographicSize);
-    Vector3 cpos = cam->transform().position();
+    Vector3 cpos = cam->transform().drawnPosition();
     float halfW = static_cast<float>(width_) * 0.5f, halfH = static_cast<float>(height_) * 0.5f;
     // While the view keeps its scale (the camera only pans), sprites get textures of their exact pixel
     // size, which the software renderer copies without scaling; during a zoom they share size steps.
@@ -240,7 +240,7 @@ void Window::DrawWorld(const Scene& scene) {
     bool exact = steadyFrames_ >= kSteadyFrames;
     for (SpriteRenderer* r : SpriteRenderer::DrawList(scene)) {
         const Transform& t = r->transform();
-        Vector3 p = t.position();
+        Vector3 p = t.drawnPosition();  // between the last two physics steps, for even motion
         Vector3 s = t.lossyScale();
         float wPx = std::fabs(r->size.x * s.x) * ppu;
         float hPx = std::fabs(r->size.y * s.y) * ppu;

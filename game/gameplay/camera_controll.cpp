@@ -36,7 +36,8 @@ void CameraControll::LateUpdate() {
     engine::Vector3 pos = transform().position();
     float x = pos.x, y = pos.y;
     if (isFollowing_ && player_) {
-        engine::Vector3 miner = player_->transform().position();
+        // The miner as drawn this frame, so that the view moves as evenly as the miner does.
+        engine::Vector3 miner = player_->transform().drawnPosition();
         float dt = engine::Time::deltaTime();
         if (std::fabs(x - miner.x) > Margin.x)
             x = Mathf::Lerp(x, miner.x, Smothing.x * dt);

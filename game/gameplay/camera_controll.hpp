@@ -8,8 +8,9 @@ namespace game {
 
 class Player;
 
-/// Follows the miner with a dead zone and a smoothed approach, and keeps the view inside `Bounds`
-/// (the centre may rise up to the box's top edge). Runs after every other per-frame update.
+/// Follows the miner as drawn (between physics steps) with a dead zone and a smoothed approach, and keeps
+/// the view inside `Bounds` (the centre may rise up to the box's top edge). Runs after every other
+/// per-frame update.
 class CameraControll : public engine::Behaviour {
   public:
     void Start() override;

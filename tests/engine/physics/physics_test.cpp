@@ -162,3 +162,32 @@ TEST_F(PhysicsFixture, TriggersSendEnterStayEveryStepAndExitToBothObjects) {
     engine->Frame(0.02f);
     EXPECT_TRUE(solidLog->events.empty());
 }
+
+namespace {
+/// Sends whatever enters its trigger back to `to`, as a recycler at the edge of a level does.
+class SendBack : public Behaviour {
+  public:
+    Vector3 to;
+    void OnTriggerEnter2D(Collider2D& o) override { o.gameObject()->transform().SetPosition(to); }
+};
+}  // namespace
+
+TEST_F(PhysicsFixture, ABodyMovedByItsVelocityIsDrawnBetweenItsLastTwoStepsAndAJumpAtOnce) {
+    GameObject* body = Box("Body", {0, 0}, {0.5f, 0.5f});
+    body->AddComponent<Rigidbody2D>()->SetVelocity({5, 0});  // 0.1 a step
+    engine->Frame(0.02f);
+    engine->Frame(0.01f);  // halfway to the next step
+    EXPECT_NEAR(body->transform().position().x, 0.1f, 1e-5f);
+    EXPECT_NEAR(body->transform().drawnPosition().x, 0.05f, 1e-5f);
+    engine->Frame(0.025f);  // one step and three quarters of the next
+    EXPECT_NEAR(body->transform().position().x, 0.2f, 1e-5f);
+    EXPECT_NEAR(body->transform().drawnPosition().x, 0.175f, 1e-5f);
+
+    // Sent back by a trigger in the middle of a step: drawn where it lands, not swept across.
+    GameObject* edge = Box("Edge", {0.45f, 0}, {0.2f, 2}, "Default", true);
+    edge->AddComponent<SendBack>()->to = Vector3(-10, 0, 0);
+    for (int i = 0; i < 3 && body->transform().position().x > -5.0f; ++i)
+        engine->Frame(0.01f);
+    ASSERT_LT(body->transform().position().x, -5.0f) << "the trigger sent it back";
+    EXPECT_EQ(body->transform().drawnPosition(), body->transform().position());
+}
