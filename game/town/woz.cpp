@@ -50,12 +50,13 @@ void Woz::Update() {
     float dt = engine::Time::deltaTime();
     if (!(dt > 0.0f))
         return;
+    engine::Vector3 at = transform().position();
+    if (leavingFor_ == 0.0f)
+        standX_ = at.x;
     leavingFor_ += dt;
     float speed = leaveSpeed * std::min(1.0f, leavingFor_);
-    float step = std::min(speed * dt, leaveDistance - leftBy_);
-    leftBy_ += step;
-    engine::Vector3 at = transform().position();
-    transform().SetPosition({at.x + step, at.y, at.z});
+    leftBy_ = std::min(leftBy_ + speed * dt, leaveDistance);
+    transform().SetPosition({standX_ + leftBy_, at.y, at.z});
 }
 
 void Woz::OnMouseDown() {

@@ -65,6 +65,7 @@ class Woz : public engine::Behaviour {
     float startTime_ = 0.0f;
     float leftBy_ = 0.0f;
     float leavingFor_ = 0.0f;
+    float standX_ = 0.0f;
 };
 
 }  // namespace game

@@ -25,8 +25,8 @@ const double kMinButtonPx = 48.0 * kPixelsPerInch / 160.0;  // 73.4 px
 
 std::vector<std::string> ShippedScenes() {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(TARROWBY_BUILD_CONTENT_DIR) /
-                                                             "scenes"))
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(TARROWBY_BUILD_CONTENT_DIR) / "scenes"))
         if (e.path().extension() == ".json")
             out.push_back(e.path().stem().string());
     std::sort(out.begin(), out.end());
