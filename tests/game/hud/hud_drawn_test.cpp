@@ -59,7 +59,9 @@ class DrawnHud : public scenario::MineScenario {
         EXPECT_NE(t, nullptr) << name;
         return t ? t->renderedRect() : Rect{};
     }
-    Rect Laid(const std::string& name) { return Obj(name)->GetComponent<engine::RectTransform>()->ScreenRect(); }
+    Rect Laid(const std::string& name) {
+        return Obj(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+    }
     engine::GameObject* Obj(const std::string& name) {
         engine::GameObject* go = scene().Find(name);
         EXPECT_NE(go, nullptr) << name;
@@ -120,7 +122,8 @@ TEST_F(DrawnHud, CountersAtTheirWidestNeverRunIntoANeighbour) {
                 for (size_t j = i + 1; j < boxes.size(); ++j)
                     EXPECT_FALSE(Overlap(r, boxes[j].r))
                         << boxes[i].name << " [" << r.x << ", " << r.x + r.width << "] runs into "
-                        << boxes[j].name << " [" << boxes[j].r.x << ", " << boxes[j].r.x + boxes[j].r.width << "]";
+                        << boxes[j].name << " [" << boxes[j].r.x << ", " << boxes[j].r.x + boxes[j].r.width
+                        << "]";
             }
             // The time left is written on its bar, inside it.
             const Rect time = Drawn("TimeLeft"), timeBar = Laid("TimeBar");
@@ -180,8 +183,9 @@ TEST_F(DrawnHud, AMessageIsAtLeastTwoAndAHalfMillimetresTallOutlinedAndAboveTheM
             const double px = label->fontSize * engine::Canvas::ScaleFactor();
             EXPECT_GE(px / pxPerMm, 2.5) << px << " px";
             EXPECT_GE(label->outlineColor.a, 1.0f) << "an opaque outline";
-            EXPECT_LT(0.3f * label->outlineColor.r + 0.6f * label->outlineColor.g + 0.1f * label->outlineColor.b,
-                      0.15f)
+            EXPECT_LT(
+                0.3f * label->outlineColor.r + 0.6f * label->outlineColor.g + 0.1f * label->outlineColor.b,
+                0.15f)
                 << "a dark outline under the bright message colours";
             EXPECT_GE(label->outlineWidth * engine::Canvas::ScaleFactor(), 2.0f);
             // The text is drawn wholly above the head.
@@ -201,9 +205,20 @@ TEST(TimeLeftFormat, MinutesAndTwoDigitSecondsRoundedUpAndNeverBelowZero) {
         const char* text;
     };
     const Case cases[] = {
-        {300.0f, "5:00"},   {299.9f, "5:00"},  {299.0f, "4:59"},      {240.0f, "4:00"}, {61.0f, "1:01"},
-        {60.0f, "1:00"},    {59.95f, "1:00"},  {9.0f, "0:09"},        {0.1f, "0:01"},   {0.04f, "0:00"},
-        {0.0f, "0:00"},     {-0.1f, "0:00"},   {-500.0f, "0:00"},     {3600.0f, "60:00"},
+        {300.0f, "5:00"},
+        {299.9f, "5:00"},
+        {299.0f, "4:59"},
+        {240.0f, "4:00"},
+        {61.0f, "1:01"},
+        {60.0f, "1:00"},
+        {59.95f, "1:00"},
+        {9.0f, "0:09"},
+        {0.1f, "0:01"},
+        {0.04f, "0:00"},
+        {0.0f, "0:00"},
+        {-0.1f, "0:00"},
+        {-500.0f, "0:00"},
+        {3600.0f, "60:00"},
         // the clock's own float steps: ten passes of 0.1 off 300 do not land on 299 exactly
         {300.0f - 10 * 0.1f, "4:59"},
     };
@@ -211,7 +226,8 @@ TEST(TimeLeftFormat, MinutesAndTwoDigitSecondsRoundedUpAndNeverBelowZero) {
         EXPECT_EQ(game::TimeLeftDisplay::Format(c.seconds), c.text) << c.seconds;
     EXPECT_EQ(game::TimeLeftDisplay::Format(std::numeric_limits<float>::quiet_NaN()), "0:00");
     // Past any clock, still a time and not a wrapped negative number.
-    EXPECT_EQ(game::TimeLeftDisplay::Format(std::numeric_limits<float>::infinity()).find('-'), std::string::npos);
+    EXPECT_EQ(game::TimeLeftDisplay::Format(std::numeric_limits<float>::infinity()).find('-'),
+              std::string::npos);
 }
 
 }  // namespace
