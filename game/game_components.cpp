@@ -31,6 +31,7 @@
 #include "game/hud/shop_ladder_display_price.hpp"
 #include "game/hud/shop_lamp_display_price.hpp"
 #include "game/hud/ticket_price.hpp"
+#include "game/hud/time_left_display.hpp"
 #include "game/i18n/go.hpp"
 #include "game/i18n/level_end_desc.hpp"
 #include "game/i18n/menu_labels.hpp"
@@ -97,6 +98,7 @@ void RegisterGameComponents() {
     RegisterComponent<ShopLadderDisplayPrice>("ShopLadderDisplayPrice");
     RegisterComponent<ShopLampDisplayPrice>("ShopLampDisplayPrice");
     RegisterComponent<TicketPrice>("TicketPrice");
+    RegisterComponent<TimeLeftDisplay>("TimeLeftDisplay");
     RegisterComponent<Back>("Back");
     RegisterComponent<Paused>("Paused");
     RegisterComponent<Continue>("Continue");

@@ -66,6 +66,19 @@ class FieldTable {
         fields_.push_back(std::move(f));
         return *this;
     }
+    /// A field stored in a data member whose loaded value `check` vets (it calls `ctx.Fail` to refuse it).
+    template <class M, class Owner, class Check>
+    requires std::is_base_of_v<Owner, C> || std::is_same_v<Owner, C> FieldTable& CheckedField(
+        std::string name, M Owner::*member, Check check) {
+        Field(std::move(name), member);
+        fields_.back().load = [member, check](void* obj, const Json& j, LoadContext& ctx) {
+            M value{};
+            FieldCodec<M>::Load(j, value, ctx);
+            check(value, ctx);
+            static_cast<C*>(obj)->*member = value;
+        };
+        return *this;
+    }
     /// A field read and written through accessors (for values with side effects, e.g. a collider size).
     template <class M>
     FieldTable& Property(std::string name, std::function<M(const C&)> get,

@@ -1,10 +1,12 @@
 #include "engine/ui/canvas.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/load_context.hpp"
 #include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/screen.hpp"
@@ -46,13 +48,32 @@ void Canvas::SyncAll() {
 }
 
 void Canvas::DeclareFields(FieldTable<Canvas>& t) {
-    t.ReadOnly<float>("scaleFactor", [](const Canvas&) { return Canvas::ScaleFactor(); });
+    t.CheckedField("referenceResolution", &Canvas::referenceResolution,
+                   [](const Vector2& v, LoadContext& ctx) {
+                       // A zero, negative or NaN side would divide the screen by nothing.
+                       if (!(v.x > 0.0f && v.y > 0.0f && std::isfinite(v.x) && std::isfinite(v.y)))
+                           ctx.Fail("referenceResolution must be two positive numbers");
+                   });
+    t.ReadOnly<float>("scaleFactor", [](const Canvas& c) { return c.Scale(); });
+}
+
+namespace {
+float ScaleFor(Vector2 reference) {
+    float sx = static_cast<float>(Screen::width()) / reference.x;
+    float sy = static_cast<float>(Screen::height()) / reference.y;
+    return std::max(1e-3f, std::min(sx, sy));
+}
+}  // namespace
+
+float Canvas::Scale() const {
+    return ScaleFor(referenceResolution);
 }
 
 float Canvas::ScaleFactor() {
-    float sx = static_cast<float>(Screen::width()) / kReferenceWidth;
-    float sy = static_cast<float>(Screen::height()) / kReferenceHeight;
-    return std::max(1e-3f, std::min(sx, sy));
+    for (const Canvas* c : ActiveCanvases())
+        if (!c->gameObject()->transform().parent())
+            return c->Scale();
+    return ScaleFor({kReferenceWidth, kReferenceHeight});
 }
 
 Vector2 Canvas::ReferenceSize() {

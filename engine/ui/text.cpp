@@ -70,6 +70,11 @@ void Text::DeclareFields(FieldTable<Text>& t) {
     t.Field("alignment", &Text::alignment);
     t.Field("wrap", &Text::wrap);
     t.Field("shadowColor", &Text::shadowColor);
+    t.Field("outlineColor", &Text::outlineColor);
+    t.CheckedField("outlineWidth", &Text::outlineWidth, [](const float& w, LoadContext& ctx) {
+        if (!(w >= 0.0f && w <= 16.0f))
+            ctx.Fail("outlineWidth must be 0 to 16 reference pixels");
+    });
     t.Field("raycastTarget", &Text::raycastTarget);
     t.Field("enabled", &Text::enabled);
 }
@@ -120,6 +125,23 @@ void Text::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
     float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
     float yBottom = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
     SDL_FRect dst{std::round(x), std::round(static_cast<float>(ctx.screenHeight) - (yBottom + h)), w, h};
+    drawnRect_ = Rect{dst.x, static_cast<float>(ctx.screenHeight) - dst.y - h, w, h};
+    if (outlineColor.a > 0.0f && outlineWidth > 0.0f) {
+        // Copies of the glyphs around a ring at each pixel of the width, under the text itself.
+        float scale = placement.scale.y * ctx.scale;
+        int width = std::max(1, static_cast<int>(std::lround(outlineWidth * scale)));
+        SDL_Color tint{byte(outlineColor.r), byte(outlineColor.g), byte(outlineColor.b),
+                       byte(outlineColor.a * c.a)};
+        for (int k = 1; k <= width; ++k) {
+            float d = static_cast<float>(k);
+            float e = std::round(d * 0.70710678f);
+            const float offsets[8][2] = {{d, 0}, {-d, 0}, {0, d},  {0, -d},
+                                         {e, e}, {-e, e}, {e, -e}, {-e, -e}};
+            for (const auto& o : offsets)
+                ctx.list->Copy(texture_, nullptr, SDL_FRect{dst.x + o[0], dst.y + o[1], w, h}, tint,
+                               SDL_BLENDMODE_BLEND);
+        }
+    }
     if (shadowColor.a > 0.0f) {
         float offset = std::max(1.0f, std::round(static_cast<float>(px) / 12.0f));
         SDL_FRect under{dst.x + offset, dst.y + offset, w, h};

@@ -4,6 +4,7 @@
 
 #include "engine/core/field_table_fwd.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/rect.hpp"
 #include "engine/ui/text_anchor.hpp"
 
 struct SDL_Texture;
@@ -28,6 +29,11 @@ class Text : public Graphic {
     /// A drop shadow drawn under the text, down and to the right; alpha 0 draws none. The shadow reuses
     /// the text's texture, so it renders no extra glyphs.
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+    /// An outline drawn all around the glyphs, so the text reads on any background; alpha 0 draws none.
+    /// Like the shadow it reuses the text's texture.
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+    /// The outline's thickness in reference pixels (at least one screen pixel when drawn).
+    float outlineWidth = 2.0f;
 
     void SetText(const std::string& t) { text = t; }
     void SetFontSize(int size) { fontSize = size; }
@@ -38,6 +44,9 @@ class Text : public Graphic {
     /// Size of the last rendered text in screen pixels (0 before the first draw).
     int renderedWidth() const { return texW_; }
     int renderedHeight() const { return texH_; }
+    /// Where the glyphs were last drawn, in screen pixels (origin bottom-left), outline not included;
+    /// empty before the first draw.
+    Rect renderedRect() const { return drawnRect_; }
 
     void Draw(UiDrawContext& ctx, const UiPlacement& placement) override;
     static void DeclareFields(FieldTable<Text>& t);
@@ -53,6 +62,7 @@ class Text : public Graphic {
     int cachedAlign_ = -1;
     int texW_ = 0;
     int texH_ = 0;
+    Rect drawnRect_{};
 };
 
 }  // namespace engine

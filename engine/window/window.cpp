@@ -18,6 +18,7 @@
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/storage/player_prefs.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/font_library.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_draw_context.hpp"
@@ -298,7 +299,7 @@ void Window::RecordFrame(const Scene* scene) {
         ctx.list = &list_;
         ctx.sprites = sprites_.get();
         ctx.fonts = fonts_.get();
-        ctx.scale = std::min(static_cast<float>(width_) / 1280.0f, static_cast<float>(height_) / 720.0f);
+        ctx.scale = Canvas::ScaleFactor();
         ctx.screenHeight = height_;
         ctx.generation = UiDrawContext::CurrentGeneration();
         UiRenderer::Draw(*scene, ctx);

@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 5> kPolishPages = {
     "czeka i jak poruszać się po tym świecie.\n\nTen samouczek możesz ponownie włączyć w 'Opcjach' na "
     "stronie głównej",
     "Twoim zadaniem jest wykopać wystarczającą ilość złota aby zapłacić woźnicy, który zabierze Cię do "
-    "następnego miasteczka.\n\nDotnij miejsca na ekranie, do którego chcesz się udać a ja spróbuję znaleźć "
+    "następnego miasteczka.\n\nDotknij miejsca na ekranie, do którego chcesz się udać a ja spróbuję znaleźć "
     "najlepszą drogę!",
     "Aby kopać potrzebujesz energii, która będzie się zmniejszać za każdym uderzeniem kilofa. Gdy spadnie do "
     "zera udaj się do sklepu aby ją odnowić.\n\nPodpowiedź: W skałach nie znajdziesz złota ale ponoć jest "

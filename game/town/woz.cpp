@@ -1,10 +1,13 @@
 #include "game/town/woz.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/load_context.hpp"
+#include "engine/core/time.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/physics2d.hpp"
@@ -36,6 +39,24 @@ void Woz::Start() {
     Show(wozShopWindow, false);
     Show(showPriceWindow, false);
     Show(nextMineWindow, false);
+}
+
+void Woz::Update() {
+    // The time-up window says the carriage has just left: a paid ticket stops the clock, so only an
+    // unfinished mine gets here.
+    const GameplayManager& gm = *gameplayManager_;
+    if (gm.isNextMineReady || gm.czasPlanszaSek > 0.0f || leftBy_ >= leaveDistance)
+        return;
+    float dt = engine::Time::deltaTime();
+    if (!(dt > 0.0f))
+        return;
+    engine::Vector3 at = transform().position();
+    if (leavingFor_ == 0.0f)
+        standX_ = at.x;
+    leavingFor_ += dt;
+    float speed = leaveSpeed * std::min(1.0f, leavingFor_);
+    leftBy_ = std::min(leftBy_ + speed * dt, leaveDistance);
+    transform().SetPosition({standX_ + leftBy_, at.y, at.z});
 }
 
 void Woz::OnMouseDown() {
@@ -127,7 +148,18 @@ void Woz::DeclareFields(engine::FieldTable<Woz>& t) {
         .Field("star1", &Woz::star1, true)
         .Field("star2", &Woz::star2, true)
         .Field("star3", &Woz::star3, true)
+        .CheckedField("leaveSpeed", &Woz::leaveSpeed,
+                      [](const float& v, engine::LoadContext& ctx) {
+                          if (!(v >= 0.0f && v <= 1000.0f))
+                              ctx.Fail("leaveSpeed must be 0 to 1000 units a second");
+                      })
+        .CheckedField("leaveDistance", &Woz::leaveDistance,
+                      [](const float& v, engine::LoadContext& ctx) {
+                          if (!(v >= 0.0f && v <= 10000.0f))
+                              ctx.Fail("leaveDistance must be 0 to 10000 units");
+                      })
         .ReadOnly<float>("startTime", [](const Woz& w) { return w.startTime_; })
+        .ReadOnly<float>("leftBy", [](const Woz& w) { return w.leftBy_; })
         .Operation("OpenWoz", &Woz::OpenWoz)
         .Operation("BackToMineButton", &Woz::BackToMineButton)
         .Operation("GoToNextMine", &Woz::GoToNextMine);

@@ -25,8 +25,15 @@ class Woz : public engine::Behaviour {
     engine::Ref<engine::Animator> star1;
     engine::Ref<engine::Animator> star2;
     engine::Ref<engine::Animator> star3;
+    /// When the time is up the carriage leaves without the miner: it drives off to the right, gaining
+    /// speed up to `leaveSpeed` (world units per second) within its first second, and stops for good
+    /// `leaveDistance` units from where it stood, out of the mine's view.
+    float leaveSpeed = 5.0f;
+    float leaveDistance = 8.0f;
 
     void Start() override;
+    /// Drives the carriage off once the mine's time is up.
+    void Update() override;
     /// A tap on the carriage makes it the miner's destination, and opens the window at once when the
     /// miner already stands at it.
     void OnMouseDown() override;
@@ -43,6 +50,8 @@ class Woz : public engine::Behaviour {
 
     /// The level clock's value when the carriage started: the mine's full time.
     float startTime() const { return startTime_; }
+    /// How far the carriage has driven off since the time ran out (0 while it waits).
+    float leftBy() const { return leftBy_; }
 
     static void DeclareFields(engine::FieldTable<Woz>& t);
 
@@ -54,6 +63,9 @@ class Woz : public engine::Behaviour {
     engine::Ref<GameplayManager> gameplayManager_;
     engine::Ref<Player> player_;
     float startTime_ = 0.0f;
+    float leftBy_ = 0.0f;
+    float leavingFor_ = 0.0f;
+    float standX_ = 0.0f;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/window/window.hpp"
+#include "tests/support/headless_engine.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;
@@ -44,12 +45,7 @@ struct SpriteFixture : ::testing::Test {
           {"name": "Turned", "position": [6, 0], "rotation": 90,
            "components": [{"type": "SpriteRenderer", "sprite": "split", "size": [2, 2]}]}
         ]})");
-        Engine::Options o;
-        o.contentDir = dir.path();
-        o.seed = 1;
-        engine = std::make_unique<Engine>(o);
-        window = Window::Create({.headless = true});
-        engine->AddModule(window.get());
+        testsupport::StartHeadless(dir.path(), engine, window);
         ASSERT_TRUE(engine->LoadSceneNow("s"));
     }
     /// The colour at a world point after drawing the frame, as 0xRRGGBB.

@@ -118,3 +118,59 @@ TEST_F(LayoutFixture, ScreenCentresOfWorldAndUiObjectsOrNothingWhenNotVisible) {
     s.Find("Canvas")->SetActive(false);
     EXPECT_FALSE(ScreenCentreOf(*s.FindIncludingInactive("TopRight")).has_value());
 }
+
+TEST(CanvasScaling, ASmallerReferenceResolutionDrawsTheSameLayoutLarger) {
+    struct Case {
+        const char* reference;  // the canvas' referenceResolution field, or nothing
+        int w, h;
+        float scale;
+        Vector2 size;  // the canvas in reference pixels
+    };
+    const Case cases[] = {
+        {"", 1280, 720, 1.0f, {1280, 720}},
+        // A phone's 1280x720 with a 1024x576 reference: everything 1.25 times as large.
+        {R"(, "referenceResolution": [1024, 576])", 1280, 720, 1.25f, {1024, 576}},
+        {R"(, "referenceResolution": [1024, 576])", 2560, 1440, 2.5f, {1024, 576}},
+        // A wider screen scales by its height; the canvas grows wider than the reference.
+        {R"(, "referenceResolution": [1024, 576])", 2400, 1080, 1.875f, {1280, 576}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << c.reference);
+        testsupport::TempDir dir;
+        testsupport::WriteLayers(dir);
+        dir.Write("scenes/ui.json",
+                  std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas")") +
+                      c.reference + R"(}], "children": [
+              {"name": "Box", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                "pivot": [0, 0], "anchoredPosition": [10, 20], "sizeDelta": [60, 40]}]}]}]})");
+        Engine::Options o;
+        o.contentDir = dir.path();
+        Engine e(o);
+        Screen::SetSize(c.w, c.h);
+        ASSERT_TRUE(e.LoadSceneNow("ui"));
+        EXPECT_FLOAT_EQ(Canvas::ScaleFactor(), c.scale);
+        EXPECT_FLOAT_EQ(e.activeScene()->Find("Canvas")->GetComponent<Canvas>()->Scale(), c.scale);
+        EXPECT_NEAR(Canvas::ReferenceSize().x, c.size.x, 1e-2f);
+        EXPECT_NEAR(Canvas::ReferenceSize().y, c.size.y, 1e-2f);
+        ExpectRect(e.activeScene()->Find("Box")->GetComponent<RectTransform>()->ScreenRect(),
+                   {10 * c.scale, 20 * c.scale, 60 * c.scale, 40 * c.scale});
+        Screen::ResetSize();
+    }
+}
+
+TEST(CanvasScaling, AReferenceResolutionThatIsNotTwoPositiveNumbersFailsTheLoad) {
+    for (const char* bad : {"[0, 576]", "[1024, -1]", "[1024]", "\"wide\""}) {
+        SCOPED_TRACE(bad);
+        testsupport::TempDir dir;
+        testsupport::WriteLayers(dir);
+        dir.Write(
+            "scenes/ui.json",
+            std::string(
+                R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": )") +
+                bad + "}]}]}");
+        Engine::Options o;
+        o.contentDir = dir.path();
+        Engine e(o);
+        EXPECT_FALSE(e.LoadSceneNow("ui"));
+    }
+}

@@ -2,33 +2,59 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/engine.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
+#include "tests/support/headless_engine.hpp"
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;
 
-TEST(Text, GlyphsRenderOnlyWhenTheTextOrItsPixelSizeChanges) {
+namespace {
+/// A canvas holding `children` (scene-file JSON), loaded in an engine with a headless window.
+struct DrawnCanvas {
     testsupport::TempDir dir;
-    testsupport::WriteLayers(dir);
-    dir.Write("scenes/labels.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
-        "children": [
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Window> window;
+
+    explicit DrawnCanvas(const std::string& children) {
+        testsupport::WriteLayers(dir);
+        dir.Write("scenes/labels.json",
+                  R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": )" +
+                      children + "}]}");
+        testsupport::StartHeadless(dir.path(), engine, window);
+        loaded = engine->LoadSceneNow("labels");
+    }
+    Text* Label(const char* name) const { return engine->activeScene()->Find(name)->GetComponent<Text>(); }
+    /// The frame as drawn now, RGB888 pixels, top row first.
+    std::vector<uint32_t> Pixels() const {
+        window->DrawFrame(engine->activeScene());
+        std::vector<uint32_t> px(1280u * 720u);
+        EXPECT_EQ(
+            SDL_RenderReadPixels(window->renderer(), nullptr, SDL_PIXELFORMAT_RGB888, px.data(), 1280 * 4),
+            0);
+        return px;
+    }
+    bool loaded = false;
+};
+}  // namespace
+
+TEST(Text, GlyphsRenderOnlyWhenTheTextOrItsPixelSizeChanges) {
+    DrawnCanvas c(R"([
           {"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [300, 40]},
             {"type": "Text", "text": "Złoto: 0", "fontSize": 20}]},
           {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": [300, 40]},
-            {"type": "Text", "text": "Zażółć\ngęślą jaźń", "fontSize": 20, "wrap": true}]}]}]})");
-    Engine::Options o;
-    o.contentDir = dir.path();
-    o.seed = 1;
-    Engine engine(o);
-    auto window = Window::Create({.headless = true});
-    engine.AddModule(window.get());
-    ASSERT_TRUE(engine.LoadSceneNow("labels"));
-    Text* a = engine.activeScene()->Find("A")->GetComponent<Text>();
-    Text* b = engine.activeScene()->Find("B")->GetComponent<Text>();
+            {"type": "Text", "text": "Zażółć\ngęślą jaźń", "fontSize": 20, "wrap": true}]}])");
+    ASSERT_TRUE(c.loaded);
+    Engine& engine = *c.engine;
+    Text* a = c.Label("A");
+    Text* b = c.Label("B");
 
     uint64_t start = Text::glyphRenders();
     engine.Frame(0.02f);
@@ -77,28 +103,15 @@ TEST(Text, GlyphsRenderOnlyWhenTheTextOrItsPixelSizeChanges) {
 }
 
 TEST(Text, AShadowDrawsInItsColourBelowAndRightOfTheText) {
-    testsupport::TempDir dir;
-    testsupport::WriteLayers(dir);
-    dir.Write("scenes/label.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
-        "children": [{"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [400, 100]},
-            {"type": "Text", "text": "TARROWBY", "fontSize": 60, "color": [1, 1, 1, 1]}]}]}]})");
-    Engine::Options o;
-    o.contentDir = dir.path();
-    o.seed = 1;
-    Engine engine(o);
-    auto window = Window::Create({.headless = true});
-    engine.AddModule(window.get());
-    ASSERT_TRUE(engine.LoadSceneNow("label"));
-    Text* a = engine.activeScene()->Find("A")->GetComponent<Text>();
+    DrawnCanvas c(R"([{"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [400, 100]},
+            {"type": "Text", "text": "TARROWBY", "fontSize": 60, "color": [1, 1, 1, 1]}]}])");
+    ASSERT_TRUE(c.loaded);
+    Engine& engine = *c.engine;
+    Text* a = c.Label("A");
     // Counts pure red pixels of the drawn frame (the background is black, the text white).
     auto redPixels = [&] {
-        window->DrawFrame(engine.activeScene());
-        std::vector<uint32_t> px(1280u * 720u);
-        EXPECT_EQ(
-            SDL_RenderReadPixels(window->renderer(), nullptr, SDL_PIXELFORMAT_RGB888, px.data(), 1280 * 4),
-            0);
         size_t n = 0;
-        for (uint32_t p : px)
+        for (uint32_t p : c.Pixels())
             n += (p & 0xFFFFFF) == 0xFF0000 ? 1 : 0;
         return n;
     };
@@ -106,4 +119,55 @@ TEST(Text, AShadowDrawsInItsColourBelowAndRightOfTheText) {
     EXPECT_EQ(redPixels(), 0u) << "no shadow by default";
     a->shadowColor = {1, 0, 0, 1};
     EXPECT_GT(redPixels(), 200u) << "the shadow shows where the text does not cover it";
+}
+
+TEST(Text, AnOutlineDrawsInItsColourOnEverySideOfTheGlyphsAsWideAsAsked) {
+    DrawnCanvas c(R"([{"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [400, 100]},
+            {"type": "Text", "text": "HUD", "fontSize": 60, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}])");
+    ASSERT_TRUE(c.loaded);
+    Text* a = c.Label("A");
+    // The bounding boxes of the pure white (text) and pure red (outline) pixels of the drawn frame.
+    struct Box {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+        void Add(int x, int y) {
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+        bool empty() const { return x1 < 0; }
+    };
+    auto boxes = [&] {
+        c.engine->Frame(0.02f);
+        const std::vector<uint32_t> px = c.Pixels();
+        std::pair<Box, Box> out;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                uint32_t p = px[static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)] & 0xFFFFFF;
+                if (p == 0xFFFFFF)
+                    out.first.Add(x, y);
+                else if (p == 0xFF0000)
+                    out.second.Add(x, y);
+            }
+        return out;
+    };
+    EXPECT_TRUE(boxes().second.empty()) << "no outline by default";
+    a->outlineColor = {1, 0, 0, 1};
+    struct Case {
+        float width;      // reference pixels; one is one screen pixel at 1280x720
+        int least, most;  // the glyphs' anti-aliased edge pixels are neither pure colour: one either way
+    };
+    for (Case w : {Case{2, 1, 3}, Case{4, 3, 5}, Case{6, 5, 7}}) {
+        SCOPED_TRACE(w.width);
+        a->outlineWidth = w.width;
+        auto [text, outline] = boxes();
+        ASSERT_FALSE(text.empty());
+        ASSERT_FALSE(outline.empty());
+        // Around the glyphs on all four sides (a shadow would reach only right and down).
+        for (int reach :
+             {text.x0 - outline.x0, outline.x1 - text.x1, text.y0 - outline.y0, outline.y1 - text.y1}) {
+            EXPECT_GE(reach, w.least);
+            EXPECT_LE(reach, w.most);
+        }
+    }
+    // Fading the text fades its outline with it.
+    a->color = {1, 1, 1, 0};
+    EXPECT_TRUE(boxes().second.empty());
 }

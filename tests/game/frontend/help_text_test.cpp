@@ -92,3 +92,25 @@ TEST_F(HelpTextTest, TheFeedbackAddressIsASettingOfTheScene) {
         Page(5),
         "If you see errors or have a suggestion / idea about the game, write to me:\ngracze@example.org");
 }
+
+// Page 2 once read "Dotnij", which is no Polish word; the tap instruction is "Dotknij" (tap).
+TEST_F(HelpTextTest, PageTwoTellsThePlayerToTapInBothLanguages) {
+    struct Case {
+        const char* language;
+        const char* instruction;
+    };
+    for (Case c : {Case{"pl",
+                        "\n\nDotknij miejsca na ekranie, do którego chcesz się udać a ja spróbuję "
+                        "znaleźć najlepszą drogę!"},
+                   Case{"en",
+                        "\n\nTap the place on the screen you want to go to and I will try to find the "
+                        "best path!"}}) {
+        SCOPED_TRACE(c.language);
+        engine::platform::SetDeviceLanguageOverride(c.language);
+        LoadPages({2});
+        const std::string page = Page(2);
+        ASSERT_GE(page.size(), std::string(c.instruction).size());
+        EXPECT_EQ(page.substr(page.size() - std::string(c.instruction).size()), c.instruction);
+        EXPECT_EQ(page.find("Dotnij"), std::string::npos);
+    }
+}

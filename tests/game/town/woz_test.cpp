@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/layer_mask.hpp"
@@ -434,3 +435,62 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LabelCase>& i) { return std::string(i.param.language); });
 
 }  // namespace
+
+// ---- time up: the carriage leaves ----
+
+// The time-up window says the carriage has just left: it drives off to the right as the window opens,
+// gaining speed, and stops out of view; a mine whose ticket is paid keeps it standing.
+TEST_F(Carriage, AtTimeUpTheCarriageDrivesOffToTheRightAndStopsOutOfView) {
+    struct Case {
+        const char* what;
+        bool paid;
+        bool leaves;
+    };
+    for (Case c : {Case{"time up", false, true}, Case{"ticket paid before", true, false}}) {
+        SCOPED_TRACE(c.what);
+        LoadMine();
+        engine::GameObject* carriage = woz->gameObject();
+        const engine::Vector3 start = carriage->transform().position();
+        if (c.paid) {
+            SetBank(run().TicketPrice());
+            StandAtCarriage();
+            TapCarriage();
+            ASSERT_TRUE(gm->isNextMineReady);
+            ASSERT_TRUE(Press("WozNextBack"));
+        }
+        Frames(50);
+        EXPECT_EQ(carriage->transform().position().x, start.x) << "it waits while the clock runs";
+        EXPECT_NE(engine::Physics2D::OverlapPoint({start.x, start.y}, woz->wozLayer), nullptr);
+        // A paid ticket stopped the clock, so its time never runs out; the other runs out in a moment.
+        if (!c.paid)
+            gm->czasPlanszaSek = 0.15f;
+        std::vector<float> xs;
+        for (int i = 0; i < 300; ++i) {
+            Frames(1);
+            xs.push_back(carriage->transform().position().x);
+        }
+        EXPECT_EQ(Shown("LevelEndWindow"), !c.paid);
+        if (!c.leaves) {
+            EXPECT_EQ(xs.back(), start.x);
+            EXPECT_EQ(woz->leftBy(), 0.0f);
+            continue;
+        }
+        // Each frame it moves right or stands, never back; early steps are shorter than later ones.
+        size_t first = 0;
+        while (first < xs.size() && xs[first] == start.x)
+            ++first;
+        ASSERT_LT(first + 60, xs.size()) << "it never left";
+        for (size_t i = 1; i < xs.size(); ++i)
+            EXPECT_GE(xs[i], xs[i - 1]);
+        const float early = xs[first + 1] - xs[first], later = xs[first + 55] - xs[first + 54];
+        EXPECT_GT(later, early * 5.0f) << "it starts slowly and gathers speed";
+        EXPECT_NEAR(later, woz->leaveSpeed * 0.02f, 1e-3f) << "at full speed after a second";
+        // It stopped at its distance, out of the mine's view (the field ends at x = 21.5).
+        EXPECT_FLOAT_EQ(xs.back(), start.x + woz->leaveDistance);
+        EXPECT_FLOAT_EQ(woz->leftBy(), woz->leaveDistance);
+        EXPECT_GT(xs.back() - 2.0f, 21.5f);
+        EXPECT_EQ(carriage->transform().position().y, start.y);
+        // The trigger area went with it: the surface cell it stood over no longer finds it.
+        EXPECT_EQ(engine::Physics2D::OverlapPoint({start.x, start.y}, woz->wozLayer), nullptr);
+    }
+}
