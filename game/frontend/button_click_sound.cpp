@@ -4,6 +4,7 @@
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/ui_clock.hpp"
 #include "game/state/prefs_manager.hpp"
 
 namespace game {
@@ -24,10 +25,15 @@ void ButtonClickSound::OnDestroy() {
     engine::Button::ClearClickFeedback(this);
 }
 
-void ButtonClickSound::Play() const {
+void ButtonClickSound::Play() {
     // Read at each press: the options slider changes the setting while the title scene runs.
-    if (PrefsManager::GetSoundState() == 1)
-        engine::AudioSource::PlayClipAtPoint(clip, engine::Vector3{}, volume);
+    if (PrefsManager::GetSoundState() != 1)
+        return;
+    double now = engine::UiClock::now();
+    if (now - lastClick_ < static_cast<double>(clip.length()))
+        return;
+    lastClick_ = now;
+    engine::AudioSource::PlayClipAtPoint(clip, engine::Vector3{}, volume);
 }
 
 }  // namespace game

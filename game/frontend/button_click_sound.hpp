@@ -6,7 +6,8 @@
 namespace game {
 
 /// The scene's click: while it is active, every button press of the scene plays `clip` once, when the
-/// sound effects are on.
+/// sound effects are on. A press while the last click still sounds lets that one go on instead of
+/// stacking a second on top (only a script presses that fast; stacked clicks would clip).
 class ButtonClickSound : public engine::Behaviour {
   public:
     engine::AudioClip clip;
@@ -20,7 +21,9 @@ class ButtonClickSound : public engine::Behaviour {
     static void DeclareFields(engine::FieldTable<ButtonClickSound>& t);
 
   private:
-    void Play() const;
+    void Play();
+
+    double lastClick_ = -1.0e9;
 };
 
 }  // namespace game

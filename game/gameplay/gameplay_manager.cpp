@@ -381,7 +381,8 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
             if (sound && goldSound)
                 engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
             if (sound && diamondSound)
-                engine::AudioSource::PlayClipAtPoint(diamondSound, player_->transform().position());
+                engine::AudioSource::PlayClipAtPoint(diamondSound, player_->transform().position(),
+                                                     diamondSoundVolume);
         }
     }
     auto place = [&](Vector2 at) {
@@ -475,6 +476,7 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Field("emptyNotDiggable", &GameplayManager::emptyNotDiggable, true)
         .Field("refuseSound", &GameplayManager::refuseSound)
         .Field("diamondSound", &GameplayManager::diamondSound)
+        .Field("diamondSoundVolume", &GameplayManager::diamondSoundVolume)
         .Field("tapMark", &GameplayManager::tapMark)
         .Field("noRouteMark", &GameplayManager::noRouteMark)
         .Field("levelEndWindow", &GameplayManager::levelEndWindow)

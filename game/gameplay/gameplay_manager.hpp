@@ -28,6 +28,8 @@ class GameplayManager : public engine::Behaviour {
     engine::AudioClip refuseSound;
     /// Played once, besides `goldSound`, when a dig gives a diamond (sound effects on).
     engine::AudioClip diamondSound;
+    /// 0 to 1: the diamond's sound comes together with the gold sound, so it is mixed in lower.
+    float diamondSoundVolume = 1.0f;
     engine::Ref<engine::BoxCollider2D> playground;
     engine::PrefabRef footsteps;
     engine::PrefabRef ladder;

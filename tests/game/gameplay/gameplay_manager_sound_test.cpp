@@ -25,9 +25,7 @@ class MineSounds : public MineScenario {
         ASSERT_TRUE(audio->available());
         game::PrefsManager::SetSoundState(effectsOn ? 1 : 0);
     }
-    engine::AudioSource* DigSource() const {
-        return gm->gameObject()->GetComponent<engine::AudioSource>();
-    }
+    engine::AudioSource* DigSource() const { return gm->gameObject()->GetComponent<engine::AudioSource>(); }
     /// Starts digging a block beside the miner; a stone has 3 points of move cost, 6 s with no mining pick.
     void StartDig(const char* block = "Stone1") {
         PlaceMiner(kMx, kMy);
