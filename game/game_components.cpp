@@ -2,6 +2,7 @@
 #include "game/game_components.hpp"
 
 #include "engine/core/component_registry.hpp"
+#include "game/frontend/button_click_sound.hpp"
 #include "game/frontend/help_text.hpp"
 #include "game/frontend/help_window_manager.hpp"
 #include "game/frontend/music_manager.hpp"
@@ -17,6 +18,7 @@
 #include "game/gameplay/foots.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/gameplay/player.hpp"
+#include "game/gameplay/tap_mark.hpp"
 #include "game/hud/backpack_capacity_display.hpp"
 #include "game/hud/bank_display.hpp"
 #include "game/hud/diamonds_display.hpp"
@@ -54,6 +56,7 @@ namespace game {
 
 void RegisterGameComponents() {
     using engine::RegisterComponent;
+    RegisterComponent<ButtonClickSound>("ButtonClickSound");
     RegisterComponent<HelpText>("HelpText");
     RegisterComponent<HelpWindowManager>("HelpWindowManager");
     RegisterComponent<MusicManager>("MusicManager");
@@ -82,6 +85,7 @@ void RegisterGameComponents() {
     RegisterComponent<Cloud>("Cloud");
     RegisterComponent<CloudCather>("CloudCather");
     RegisterComponent<Foots>("Foots");
+    RegisterComponent<TapMark>("TapMark");
     RegisterComponent<GameplayManager>("GameplayManager");
     RegisterComponent<Player>("Player");
     RegisterComponent<BackpackCapacityDisplay>("BackpackCapacityDisplay");

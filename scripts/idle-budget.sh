@@ -5,15 +5,8 @@
 # Needs Xvfb (Debian package xvfb) and a build (./scripts/build.sh release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/release/tarrowby
-[ -x "$bin" ] || { echo "idle-budget: build first: ./scripts/build.sh release" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "idle-budget: needs Xvfb (apt-get install xvfb)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1280x720x24 >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
+tool=idle-budget
+. scripts/xvfb-run-setup.sh
 
 close_tutorial='frames 2
 press HelpPage1Next

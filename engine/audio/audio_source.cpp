@@ -1,11 +1,20 @@
 #include "engine/audio/audio_source.hpp"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
+#include "engine/core/run_context.hpp"
 
 namespace engine {
+namespace {
+/// The one-shots a run has sounded, by clip name.
+struct OneShotLog {
+    std::map<std::string, int, std::less<>> started;
+};
+}  // namespace
 
 void AudioSource::DeclareFields(FieldTable<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip);
@@ -42,8 +51,16 @@ void AudioSource::SetVolume(float v) {
 
 void AudioSource::PlayClipAtPoint(const AudioClip& c, Vector3 /*position*/, float v) {
     // The game is 2D with one listener at the screen: a one-shot's place does not change how it sounds.
-    if (c)
-        AudioDevice::Play(c.chunk(), false, v);
+    if (!c)
+        return;
+    if (AudioDevice::Play(c.chunk(), false, v).serial != 0)
+        ++RunContext::Current().Service<OneShotLog>().started[c.name()];
+}
+
+int AudioSource::OneShotsStarted(std::string_view name) {
+    const auto& started = RunContext::Current().Service<OneShotLog>().started;
+    auto it = started.find(name);
+    return it == started.end() ? 0 : it->second;
 }
 
 void AudioSource::OnEnable() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/behaviour.hpp"
@@ -31,6 +33,9 @@ class AudioSource : public Behaviour {
 
     /// Plays `clip` once at `volume`, on no object (a finished one-shot frees its channel by itself).
     static void PlayClipAtPoint(const AudioClip& clip, Vector3 position, float volume = 1.0f);
+    /// How many one-shots of the clip named `name` this run has handed to the mixer (what the game
+    /// sounded, for checks); one-shots that found the mixer closed or every channel busy do not count.
+    static int OneShotsStarted(std::string_view name);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -27,6 +27,12 @@ class Button : public PointerTarget {
     /// The tint its graphics are multiplied by now.
     Color Tint() const;
 
+    /// Makes `feedback` run first on every click of every button of this run (the game's click sound),
+    /// until `owner` clears it or another owner sets its own.
+    static void SetClickFeedback(const void* owner, std::function<void()> feedback);
+    /// Drops the click feedback if `owner` set it.
+    static void ClearClickFeedback(const void* owner);
+
     static void DeclareFields(FieldTable<Button>& t);
 
   private:

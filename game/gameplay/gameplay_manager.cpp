@@ -201,9 +201,22 @@ void GameplayManager::PlayerClick() {
     grid_->CreateGrid();
     Vector2 p = CalculateWorldPointOfMouseClick();
     travelDestination = SnapToGrid(p);
-    path_->FindPath(player_->transform().position().xy(), travelDestination);
+    bool found = path_->FindPath(player_->transform().position().xy(), travelDestination);
+    ShowTapMark(found);
     if (grid_->path && !grid_->path->empty())
         DrawFootsteps();
+}
+
+void GameplayManager::ShowTapMark(bool routeFound) {
+    // One mark at a time: a quick second tap should not leave the first one's mark behind.
+    engine::Scene& scene = gameObject()->scene();
+    if (GameObject* old = tapMark_.get())
+        scene.Destroy(old);
+    tapMark_ = {};
+    const engine::PrefabRef& mark = routeFound ? tapMark : noRouteMark;
+    if (mark)
+        tapMark_ = engine::Ref<GameObject>(
+            scene.Instantiate(mark, Vector3(travelDestination.x, travelDestination.y, 0.0f), 0.0f, nullptr));
 }
 
 // ---- the walk-and-dig tick ----
@@ -215,6 +228,8 @@ void GameplayManager::SetAnimatorFlag(const char* name, bool value) {
 
 void GameplayManager::Refuse(const std::string& text) {
     FloatingTextController::CreateFloatingText(text, player_->gameObject(), kRed, kMessageSize);
+    if (refuseSound && PrefsManager::GetSoundState() == 1)
+        engine::AudioSource::PlayClipAtPoint(refuseSound, player_->transform().position());
     grid_->path.reset();
 }
 
@@ -302,6 +317,21 @@ void GameplayManager::FixedUpdate() {
 
 // ---- the dig ----
 
+void GameplayManager::Update() {
+    // Sound plays on at time scale 0, but the dig does not: the pick falls silent with the pause.
+    engine::AudioSource* a = audioSource_.get();
+    if (!a || !digSoundOn_)
+        return;
+    bool paused = Time::timeScale() == 0.0f;
+    if (paused && !digSoundHeld_) {
+        a->Stop();
+        digSoundHeld_ = true;
+    } else if (!paused && digSoundHeld_) {
+        a->Play();
+        digSoundHeld_ = false;
+    }
+}
+
 engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject) {
     engine::Scene& scene = gameObject()->scene();
     Vector2 tempPos = digToGoObject->transform().position().xy();
@@ -311,9 +341,13 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
     bool sound = PrefsManager::GetSoundState() == 1;
     if (engine::AudioSource* a = audioSource_.get()) {
         a->clip = diggingSound;
+        // The clip is a few pick blows long, a dig lasts several: it loops until the block comes out.
+        a->loop = true;
         if (sound)
             a->Play();
     }
+    digSoundOn_ = sound;
+    digSoundHeld_ = false;
     Manager& m = Manager::Instance();
     digTime = Manager::baseDiggingTime -
               Manager::baseDiggingTime *
@@ -346,6 +380,9 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
                                                        player_->gameObject(), kBlue, kFindSize);
             if (sound && goldSound)
                 engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
+            if (sound && diamondSound)
+                engine::AudioSource::PlayClipAtPoint(diamondSound, player_->transform().position(),
+                                                     diamondSoundVolume);
         }
     }
     auto place = [&](Vector2 at) {
@@ -363,6 +400,8 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
         place(tempPos);
     if (engine::AudioSource* a = audioSource_.get())
         a->Stop();
+    digSoundOn_ = false;
+    digSoundHeld_ = false;
     co_await engine::WaitForSeconds{0.1f};
 
     canMoveOn = true;
@@ -435,6 +474,11 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Field("footsteps", &GameplayManager::footsteps, true)
         .Field("ladder", &GameplayManager::ladder, true)
         .Field("emptyNotDiggable", &GameplayManager::emptyNotDiggable, true)
+        .Field("refuseSound", &GameplayManager::refuseSound)
+        .Field("diamondSound", &GameplayManager::diamondSound)
+        .Field("diamondSoundVolume", &GameplayManager::diamondSoundVolume)
+        .Field("tapMark", &GameplayManager::tapMark)
+        .Field("noRouteMark", &GameplayManager::noRouteMark)
         .Field("levelEndWindow", &GameplayManager::levelEndWindow)
         .Field("timeIsUp", &GameplayManager::timeIsUp)
         .Field("pauseWindow", &GameplayManager::pauseWindow)

@@ -24,10 +24,19 @@ class GameplayManager : public engine::Behaviour {
     // ---- set in the scene ----
     engine::AudioClip diggingSound;
     engine::AudioClip goldSound;
+    /// Played once with a refusal's pop-up, when the sound effects are on.
+    engine::AudioClip refuseSound;
+    /// Played once, besides `goldSound`, when a dig gives a diamond (sound effects on).
+    engine::AudioClip diamondSound;
+    /// 0 to 1: the diamond's sound comes together with the gold sound, so it is mixed in lower.
+    float diamondSoundVolume = 1.0f;
     engine::Ref<engine::BoxCollider2D> playground;
     engine::PrefabRef footsteps;
     engine::PrefabRef ladder;
     engine::PrefabRef emptyNotDiggable;
+    /// Shown on the target cell of a tap that found a route, and of one that found none.
+    engine::PrefabRef tapMark;
+    engine::PrefabRef noRouteMark;
     engine::Ref<engine::GameObject> levelEndWindow;
     engine::Ref<engine::GameObject> timeIsUp;
     engine::Ref<engine::GameObject> pauseWindow;
@@ -62,6 +71,8 @@ class GameplayManager : public engine::Behaviour {
     void Start() override;
     /// The walk-and-dig tick.
     void FixedUpdate() override;
+    /// Holds the digging sound while the game is paused and lets it sound again after.
+    void Update() override;
     /// The app going to the background pauses the level.
     void OnApplicationPause(bool paused) override;
     /// The phone's back key opens the pause window, or closes it when open.
@@ -101,6 +112,7 @@ class GameplayManager : public engine::Behaviour {
     void DrawFootsteps();
     void ClearFootsteps();
     void Refuse(const std::string& text);
+    void ShowTapMark(bool routeFound);
     void SetAnimatorFlag(const char* name, bool value);
 
     // ---- collaborators, named in the scene (required: a scene without them does not load) ----
@@ -116,6 +128,11 @@ class GameplayManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> footprintsParent_;
 
     engine::Ref<engine::Animator> playerAnimator_;
+    /// The mark of the last tap, replaced by the next one.
+    engine::Ref<engine::GameObject> tapMark_;
+    /// A dig is under way with its sound on; `digSoundHeld_`: stopped by a pause, to sound on after it.
+    bool digSoundOn_ = false;
+    bool digSoundHeld_ = false;
     std::string lang_;
     bool isBankClicked_ = false;
     bool isShopClicked_ = false;

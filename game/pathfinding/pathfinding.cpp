@@ -37,14 +37,14 @@ int32_t Pathfinding::GetDistance(const Node& nodeA, const Node& nodeB) {
     return Saturating::Clamp(14 * dstX + 10 * (dstY - dstX));
 }
 
-void Pathfinding::FindPath(engine::Vector2 startPosition, engine::Vector2 targetPosition) {
+bool Pathfinding::FindPath(engine::Vector2 startPosition, engine::Vector2 targetPosition) {
     Grid* g = grid.get();
     if (!g)
-        return;
+        return false;
     Node* startNode = g->NodeFromWorldPoint(startPosition);
     Node* targetNode = g->NodeFromWorldPoint(targetPosition);
     if (!startNode || !targetNode)
-        return;
+        return false;
 
     const int32_t cells = g->MaxSize();
     openSet_.Reset(cells);
@@ -64,7 +64,7 @@ void Pathfinding::FindPath(engine::Vector2 startPosition, engine::Vector2 target
         closedSet[g->IndexOf(currentNode)] = closed;
         if (&currentNode == targetNode) {
             RetracePath(*startNode, *targetNode);
-            return;
+            return true;
         }
         const int32_t count = g->GetNeighbours(currentNode, neighbours);
         for (int32_t i = 0; i < count; ++i) {
@@ -86,6 +86,7 @@ void Pathfinding::FindPath(engine::Vector2 startPosition, engine::Vector2 target
             }
         }
     }
+    return false;
 }
 
 void Pathfinding::RetracePath(Node& startNode, Node& endNode) {

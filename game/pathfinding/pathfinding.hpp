@@ -26,8 +26,8 @@ class Pathfinding : public engine::Behaviour {
     /// replaces Grid::path with the route (first step first, target last, start cell left out; an empty
     /// route when both are the same cell). Points off the grid or an unreachable target leave the path
     /// as it was. The start cell is expanded whether or not it is walkable, and no node's costs are
-    /// reset first.
-    void FindPath(engine::Vector2 startPosition, engine::Vector2 targetPosition);
+    /// reset first. True when a route (possibly empty) was published.
+    bool FindPath(engine::Vector2 startPosition, engine::Vector2 targetPosition);
 
     /// Step distance between two cells: 14 per diagonal-equivalent and 10 per straight step.
     static int32_t GetDistance(const Node& nodeA, const Node& nodeB);

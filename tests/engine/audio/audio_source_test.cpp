@@ -156,6 +156,30 @@ TEST_F(AudioFixture, OneShotsPlayOnTheirOwnAndOverlap) {
     EXPECT_TRUE(WaitUntil([&] { return AudioModule::PlayingChannels() == 2; }));
 }
 
+TEST_F(AudioFixture, OneShotsAreCountedByClipForTheRunThatSoundedThem) {
+    ASSERT_TRUE(engine->LoadSceneNow("s"));
+    AudioClip blip = AudioClip::Load(engine->content(), "blip");
+    AudioClip tone = AudioClip::Load(engine->content(), "tone");
+    EXPECT_EQ(AudioSource::OneShotsStarted("blip"), 0);
+    AudioSource::PlayClipAtPoint(blip, {0, 0, 0});
+    AudioSource::PlayClipAtPoint(blip, {1, 0, 0}, 0.2f);
+    AudioSource::PlayClipAtPoint(tone, {0, 0, 0});
+    AudioSource::PlayClipAtPoint(AudioClip(), {0, 0, 0});
+    EXPECT_EQ(AudioSource::OneShotsStarted("blip"), 2);
+    EXPECT_EQ(AudioSource::OneShotsStarted("tone"), 1);
+    EXPECT_EQ(AudioSource::OneShotsStarted(""), 0) << "an empty clip sounds nothing";
+    Source("Fx")->Play();
+    EXPECT_EQ(AudioSource::OneShotsStarted("blip"), 2) << "a source's own play is no one-shot";
+    ASSERT_TRUE(engine->LoadSceneNow("s"));
+    EXPECT_EQ(AudioSource::OneShotsStarted("blip"), 2) << "the count is the run's, across scenes";
+
+    // Another run starts from nothing.
+    Engine::Options o;
+    o.contentDir = dir.path();
+    Engine other(o);
+    EXPECT_EQ(AudioSource::OneShotsStarted("blip"), 0);
+}
+
 TEST_F(AudioFixture, VolumeChangesReachThePlayingSoundAndPauseLeavesSoundAlone) {
     ASSERT_TRUE(engine->LoadSceneNow("s"));
     AudioSource* music = Source("Music");
@@ -240,5 +264,6 @@ TEST(AudioWithoutMixer, SourcesAreSilentNoOps) {
     EXPECT_FALSE(fx->isPlaying());
     AudioSource::PlayClipAtPoint(fx->clip, {0, 0, 0});
     EXPECT_EQ(AudioModule::PlayingChannels(), 0);
+    EXPECT_EQ(AudioSource::OneShotsStarted("blip"), 0) << "a one-shot that found no mixer did not sound";
     e.Frame(1.0f / 60);
 }

@@ -212,3 +212,41 @@ TEST_F(ControlsFixture, ButtonRunsBoundCallsThenListenersAndDumpsItsBinding) {
     EXPECT_EQ(d["onClick"][0]["call"], "ControlProbe.Changed");
     EXPECT_EQ(d["onClick"][0]["arg"], 7);
 }
+
+TEST_F(ControlsFixture, ClickFeedbackRunsBeforeEveryButtonsCallsUntilItsOwnerDropsIt) {
+    dir.Write("scenes/buttons.json",
+              R"({"objects": [{"name": "Probe", "components": [{"type": "ControlProbe"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "A", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [50, 50]},
+            {"type": "Image"},
+            {"type": "Button", "onClick": [{"target": "Probe", "call": "ControlProbe.Changed", "arg": 1}]}]},
+          {"name": "B", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [300, 50]},
+            {"type": "Image"},
+            {"type": "Button", "interactable": false,
+             "onClick": [{"target": "Probe", "call": "ControlProbe.Changed", "arg": 2}]}]}]}]})");
+    ASSERT_TRUE(engine->LoadSceneNow("buttons"));
+    int ownerA = 0, ownerB = 0;
+    Button::SetClickFeedback(&ownerA, [] { g_changes.push_back(-10); });
+    Input::InjectTap({50, 50});
+    engine->Frame(0.02f);
+    EXPECT_EQ(g_changes, (std::vector<int32_t>{-10, 1})) << "the feedback comes first";
+
+    g_changes.clear();
+    Input::InjectTap({300, 50});  // not interactable: no click, so no feedback either
+    engine->Frame(0.02f);
+    EXPECT_TRUE(g_changes.empty());
+
+    g_changes.clear();
+    Button::SetClickFeedback(&ownerB, [] { g_changes.push_back(-20); });
+    Button::ClearClickFeedback(&ownerA);  // no longer A's: B's stays
+    scene().Find("B")->GetComponent<Button>()->Click();
+    EXPECT_EQ(g_changes, (std::vector<int32_t>{-20, 2}));
+
+    g_changes.clear();
+    Button::ClearClickFeedback(&ownerB);
+    Input::InjectTap({50, 50});
+    engine->Frame(0.02f);
+    EXPECT_EQ(g_changes, (std::vector<int32_t>{1}));
+}
