@@ -23,6 +23,7 @@ void SpriteCache::Clear() {
     for (auto& [key, e] : entries_)
         SDL_DestroyTexture(e.texture);
     ReleaseRetired();
+    drops_ += entries_.size();
     entries_.clear();
     lru_.clear();
     opaque_.clear();
@@ -180,6 +181,7 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
             // The frame being recorded may already use it: it goes once that frame is drawn.
             retired_.push_back(old->second.texture);
             entries_.erase(old);
+            ++drops_;
         }
         lru_.pop_back();
     }
