@@ -17,8 +17,8 @@ int FloorDiv(int a, int b) {
 }  // namespace
 
 bool ChunkCache::Key::operator==(const Key& o) const {
-    return id == o.id && texture == o.texture && SDL_RectEquals(&world, &o.world) && SameColor(tint, o.tint) &&
-           blend == o.blend && flip == o.flip;
+    return id == o.id && texture == o.texture && SDL_RectEquals(&world, &o.world) &&
+           SameColor(tint, o.tint) && blend == o.blend && flip == o.flip;
 }
 
 ChunkCache::ChunkCache(SDL_Renderer* renderer, uint32_t format) : renderer_(renderer), format_(format) {}
@@ -63,6 +63,7 @@ void ChunkCache::Settle(const std::vector<Sprite>& sprites) {
         }
         h.seen = frame_;
         still_[i] = s.pinned && frame_ - h.since >= kSettleFrames;
+        stillSprites_ += still_[i] ? 1 : 0;
     }
     if (frame_ % 64 == 0)
         std::erase_if(history_, [&](const auto& e) { return e.second.seen != frame_; });
@@ -129,8 +130,9 @@ void ChunkCache::DropUnseen() {
         return true;
     });
     while (chunks_.size() > most) {
-        auto oldest = std::min_element(chunks_.begin(), chunks_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.seen < b.second.seen; });
+        auto oldest = std::min_element(chunks_.begin(), chunks_.end(), [](const auto& a, const auto& b) {
+            return a.second.seen < b.second.seen;
+        });
         if (oldest->second.seen == frame_)
             break;
         SDL_DestroyTexture(oldest->second.texture);
@@ -139,15 +141,21 @@ void ChunkCache::DropUnseen() {
 }
 
 void ChunkCache::Record(const std::vector<Sprite>& sprites, const View& view, bool steady, DrawList& list) {
+    // Switched off, the cache keeps what it knows (the frame does not count).
+    if (!enabled_) {
+        for (const Sprite& s : sprites)
+            list.Copy(s.texture, nullptr, s.dst, s.tint, s.blend, s.angle, s.flip);
+        return;
+    }
     ++frame_;
     liveCopies_ = 0;
+    stillSprites_ = 0;
     auto allLive = [&] {
         for (const Sprite& s : sprites)
             AddLive(s, nullptr, list);
     };
-    if (!enabled_ || !steady) {
-        if (!steady)
-            history_.clear();  // a zoom changes every sprite: nothing is still
+    if (!steady) {
+        history_.clear();  // a zoom changes every sprite: nothing is still
         allLive();
         return;
     }
@@ -195,7 +203,8 @@ void ChunkCache::Record(const std::vector<Sprite>& sprites, const View& view, bo
         const int b1 = std::min(cy1, FloorDiv(r.y + r.h - 1, kChunkSize));
         for (int b = b0; b <= b1; ++b)
             for (int a = a0; a <= a1; ++a)
-                visible_[static_cast<size_t>((b - cy0) * nx + (a - cx0))].members.push_back(static_cast<int>(i));
+                visible_[static_cast<size_t>((b - cy0) * nx + (a - cx0))].members.push_back(
+                    static_cast<int>(i));
     }
 
     // Each chunk holds its still sprites up to the first live one; it is drawn again when they changed.

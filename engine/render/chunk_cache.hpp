@@ -76,6 +76,8 @@ class ChunkCache {
     uint64_t chunkDraws() const { return chunkDraws_; }
     /// Sprites drawn live in the last recorded frame (including still ones over a live one).
     size_t liveCopies() const { return liveCopies_; }
+    /// Sprites that counted as still in the last recorded frame.
+    size_t stillSprites() const { return stillSprites_; }
 
   private:
     /// What a still sprite looks like in a chunk; equal keys draw equal pixels.
@@ -125,6 +127,7 @@ class ChunkCache {
     uint64_t nextVersion_ = 1;
     uint64_t chunkDraws_ = 0;
     size_t liveCopies_ = 0;
+    size_t stillSprites_ = 0;
     std::unordered_map<uint64_t, History> history_;
     std::unordered_map<int64_t, Chunk> chunks_;
     std::vector<bool> still_;

@@ -8,27 +8,18 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/window/window.hpp"
-#include "tests/support/temp_content.hpp"
+#include "tests/engine/render/headless_scene.hpp"
 
 using namespace engine;
 
 namespace {
-constexpr const char* kSplit =  // left half red, right half blue
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
-       <rect x="0" y="0" width="32" height="64" fill="#ff0000"/><rect x="32" y="0" width="32" height="64" fill="#0000ff"/></svg>)";
 constexpr const char* kGreen =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill="#00ff00"/></svg>)";
 
-struct SpriteFixture : ::testing::Test {
-    testsupport::TempDir dir;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Window> window;
+struct SpriteFixture : testsupport::HeadlessScene {
     void SetUp() override {
-        testsupport::WriteLayers(dir);
-        dir.Write("sprites/split.svg", kSplit);
-        dir.Write("sprites/green.svg", kGreen);
         // Camera at the origin, 72 pixels per unit; sprites 2 units (144 px) big.
-        dir.Write("scenes/s.json", R"({"objects": [
+        Open({{"split", testsupport::kSplitSprite}, {"green", kGreen}}, R"({"objects": [
           {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
            "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
           {"name": "Top", "position": [-4, 0], "components": [{"type": "SpriteRenderer", "sprite": "split",
@@ -44,13 +35,6 @@ struct SpriteFixture : ::testing::Test {
           {"name": "Turned", "position": [6, 0], "rotation": 90,
            "components": [{"type": "SpriteRenderer", "sprite": "split", "size": [2, 2]}]}
         ]})");
-        Engine::Options o;
-        o.contentDir = dir.path();
-        o.seed = 1;
-        engine = std::make_unique<Engine>(o);
-        window = Window::Create({.headless = true});
-        engine->AddModule(window.get());
-        ASSERT_TRUE(engine->LoadSceneNow("s"));
     }
     /// The colour at a world point after drawing the frame, as 0xRRGGBB.
     uint32_t ColourAt(Vector2 world) {
