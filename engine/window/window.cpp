@@ -297,6 +297,9 @@ void Window::DrawWorld(const Scene& scene, SDL_Color background) {
             out.dst = SDL_FRect{static_cast<float>(x0 + view.offsetX), static_cast<float>(y0 + view.offsetY),
                                 static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
             out.texture = sprites_->Get(r->sprite, x1 - x0, y1 - y0, turns, true);
+            int tw = 0, th = 0;
+            if (out.texture && SDL_QueryTexture(out.texture, nullptr, nullptr, &tw, &th) == 0)
+                out.pinned = tw == x1 - x0 && th == y1 - y0;  // else it is scaled while copied: drawn live
         } else {
             out.dst = SDL_FRect{cx - wPx * 0.5f, cy - hPx * 0.5f, wPx, hPx};
             out.angle = static_cast<double>(angle);

@@ -27,7 +27,8 @@ namespace {
 
 std::vector<uint32_t> ReadBack(const Window& w) {
     std::vector<uint32_t> px(static_cast<size_t>(w.width()) * static_cast<size_t>(w.height()));
-    EXPECT_EQ(SDL_RenderReadPixels(w.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w.width() * 4), 0);
+    EXPECT_EQ(SDL_RenderReadPixels(w.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w.width() * 4),
+              0);
     return px;
 }
 
@@ -121,7 +122,10 @@ TEST_F(ChunkFixture, AChunkIsDrawnAgainOnlyWhenASpriteInItChanges) {
         uint64_t atOnce, settled;
     };
     const Case cases[] = {
-        {"recoloured", [](GameObject& g) { g.GetComponent<SpriteRenderer>()->color = Color{1, 0.2f, 0.2f, 1}; },
+        {"recoloured",
+         [](GameObject& g) {
+             g.GetComponent<SpriteRenderer>()->color = Color{1, 0.2f, 0.2f, 1};
+         },
          1, 2},
         {"moved", [](GameObject& g) { g.transform().SetPosition(Vector3(6.1f, 2, 0)); }, 1, 2},
         {"re-ordered", [](GameObject& g) { g.GetComponent<SpriteRenderer>()->sortingOrder = 5; }, 1, 1},
@@ -187,7 +191,8 @@ struct MineChunks : ::testing::Test {
         FAIL() << "no visible " << name;
     }
     void TapCell(int x, int y) {
-        Vector3 px = Camera::main()->WorldToScreenPoint(Vector3(static_cast<float>(x), static_cast<float>(y), 0));
+        Vector3 px =
+            Camera::main()->WorldToScreenPoint(Vector3(static_cast<float>(x), static_cast<float>(y), 0));
         Input::InjectTap({px.x, px.y});
         engine->Frame(1.0f / 60.0f);
     }
@@ -206,7 +211,8 @@ struct MineChunks : ::testing::Test {
 
 TEST_F(MineChunks, TheCachedMineLooksExactlyLikeTheMineDrawnSpriteBySprite) {
     // Through the tutorial's pages, as a new player would.
-    for (const char* page : {"HelpPage1Next", "HelpPage2Next", "HelpPage3Next", "HelpPage4Next", "HelpPage5Close"})
+    for (const char* page :
+         {"HelpPage1Next", "HelpPage2Next", "HelpPage3Next", "HelpPage4Next", "HelpPage5Close"})
         ASSERT_NO_FATAL_FAILURE(Press(page));
     ASSERT_NO_FATAL_FAILURE(Compare("settling", 60, 20));
     EXPECT_GT(window->chunks().stillSprites(), 200u) << "the blocks, fog and buildings are kept in chunks";
