@@ -80,7 +80,8 @@ struct MineScreen {
     uint64_t chunkDraws() const { return window->chunks().chunkDraws(); }
     /// Chunks drawn per timed frame (`draws` of them in all), and the last frame's live and still sprites.
     void Counters(benchmark::State& state, uint64_t draws) const {
-        state.counters["chunkDrawsPerFrame"] = static_cast<double>(draws) / static_cast<double>(state.iterations());
+        state.counters["chunkDrawsPerFrame"] =
+            static_cast<double>(draws) / static_cast<double>(state.iterations());
         state.counters["liveCopies"] = static_cast<double>(window->chunks().liveCopies());
         state.counters["stillSprites"] = static_cast<double>(window->chunks().stillSprites());
     }

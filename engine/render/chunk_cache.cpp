@@ -121,8 +121,8 @@ void ChunkCache::AddLive(const Sprite& s, const SDL_Rect* clip, DrawList& list) 
 }
 
 void ChunkCache::DropUnseen() {
-    // Chunks off the screen for long go; so do the oldest past twice the screen's worth.
-    size_t most = std::max<size_t>(2 * visible_.size(), 16);
+    // Chunks off the screen for long go; so do the oldest past one and a half screens' worth.
+    size_t most = visible_.size() * 3 / 2 + 4;
     std::erase_if(chunks_, [&](auto& e) {
         if (e.second.seen + kKeepFrames >= frame_)
             return false;
