@@ -1,7 +1,7 @@
 // The first mine drawn by the software renderer at 1280x720, with the world's still sprites kept in
 // chunk textures (argument 1) and with every sprite drawn every frame (0): while the miner walks the
 // surface, while the view pans by a pixel and a fraction every frame (every frame is drawn whole), and
-// the frame right after a dig (a block and the fog around it gone, as a dig leaves them).
+// the frame right after a dig (a block and the fog around it taken away; and a dig played through).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -181,6 +181,41 @@ BENCHMARK(BM_MineFrameAfterDig)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The frame right after a real dig: the miner goes down three cells at x 12, then digs its way to the
+// right along row 13; each iteration taps the next cell, runs the dig untimed until its block is gone,
+// and times the frame after (the block gone, the fog around clearing, the ladder or footprints placed,
+// the pop-up shown).
+void BM_MineFrameAfterPlayedDig(benchmark::State& state) {
+    MineScreen m(state.range(0) != 0);
+    m.TapCell(12.0f, 13.0f);
+    m.Frames(900);
+    float x = 12.0f;
+    uint64_t draws = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        x += 1.0f;
+        m.TapCell(x, 13.0f);
+        for (int i = 0; i < 600 && !m.Near("Diggable", x, 13.0f, 0.1f).empty(); ++i)
+            m.engine->Frame(kFrame);
+        if (!m.Near("Diggable", x, 13.0f, 0.1f).empty()) {
+            state.SkipWithError("the dig did not end");
+            break;
+        }
+        uint64_t before = m.chunkDraws();
+        state.ResumeTiming();
+        m.engine->Frame(kFrame);
+        draws += m.chunkDraws() - before;
+    }
+    m.Counters(state, draws);
+}
+BENCHMARK(BM_MineFrameAfterPlayedDig)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
