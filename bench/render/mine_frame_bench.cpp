@@ -78,6 +78,12 @@ struct MineScreen {
         return out;
     }
     uint64_t chunkDraws() const { return window->chunks().chunkDraws(); }
+    /// Runs one frame; returns how many chunks it drew.
+    uint64_t Frame() {
+        uint64_t before = chunkDraws();
+        engine->Frame(kFrame);
+        return chunkDraws() - before;
+    }
     /// Chunks drawn per timed frame (`draws` of them in all), and the last frame's live and still sprites.
     void Counters(benchmark::State& state, uint64_t draws) const {
         state.counters["chunkDrawsPerFrame"] =
@@ -100,9 +106,7 @@ void BM_MineFrameWalking(benchmark::State& state) {
             m.TapCell(target, 16.0f);
             state.ResumeTiming();
         }
-        uint64_t before = m.chunkDraws();
-        m.engine->Frame(kFrame);
-        draws += m.chunkDraws() - before;
+        draws += m.Frame();
     }
     m.Counters(state, draws);
 }
@@ -169,10 +173,8 @@ void BM_MineFrameAfterDig(benchmark::State& state) {
         }
         m.scene().ProcessDestroys();
         dug.push_back(d);
-        uint64_t before = m.chunkDraws();
         state.ResumeTiming();
-        m.engine->Frame(kFrame);
-        draws += m.chunkDraws() - before;
+        draws += m.Frame();
     }
     m.Counters(state, draws);
 }
@@ -204,10 +206,8 @@ void BM_MineFrameAfterPlayedDig(benchmark::State& state) {
             state.SkipWithError("the dig did not end");
             break;
         }
-        uint64_t before = m.chunkDraws();
         state.ResumeTiming();
-        m.engine->Frame(kFrame);
-        draws += m.chunkDraws() - before;
+        draws += m.Frame();
     }
     m.Counters(state, draws);
 }
