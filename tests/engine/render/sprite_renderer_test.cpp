@@ -138,3 +138,22 @@ TEST_F(SpriteFixture, ASpriteMissingAtRunTimeDrawsNothingAndIsReportedOnce) {
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(err.find("sprite 'not_there'", first + 1), std::string::npos) << err;
 }
+
+TEST_F(SpriteFixture, APictureDrawnInOtherProportionsGetsATextureOfTheDrawnSize) {
+    // The rasterizer keeps a picture's proportions; drawn wider, the sprite's texture is stretched once,
+    // so that it is copied without scaling.
+    dir.Write(
+        "sprites/tall.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="64"><rect width="16" height="64" fill="#00ff00"/></svg>)");
+    struct Case {
+        int w, h, turns;
+    };
+    for (const Case c : {Case{300, 75, 0}, Case{75, 300, 1}, Case{64, 64, 0}}) {
+        SDL_Texture* t = window->sprites().Get("tall", c.w, c.h, c.turns, true);
+        ASSERT_NE(t, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, c.w) << c.w << "x" << c.h << " turned " << c.turns;
+        EXPECT_EQ(h, c.h) << c.w << "x" << c.h << " turned " << c.turns;
+    }
+}
