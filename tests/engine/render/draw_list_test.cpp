@@ -65,8 +65,8 @@ TEST(DrawList, ARedrawnTextureOrAnotherClipIsAChangeLimitedToWhereTheCopyReaches
     was.Begin(kSky);
     was.Copy(r.texture, nullptr, at, kWhite, SDL_BLENDMODE_BLEND, 0.0, SDL_FLIP_NONE, &right);
     moved.Begin(kSky);
-    moved.Copy(r.texture, nullptr, SDL_FRect{110, 50, 64, 64}, kWhite, SDL_BLENDMODE_BLEND, 0.0, SDL_FLIP_NONE,
-               &right);
+    moved.Copy(r.texture, nullptr, SDL_FRect{110, 50, 64, 64}, kWhite, SDL_BLENDMODE_BLEND, 0.0,
+               SDL_FLIP_NONE, &right);
     std::vector<SDL_Rect> areas;
     ASSERT_TRUE(moved.Damage(was, 640, 360, areas));
     ASSERT_EQ(areas.size(), 1u);
