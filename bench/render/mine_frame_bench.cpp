@@ -13,6 +13,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/render/camera.hpp"
@@ -116,6 +117,18 @@ BENCHMARK(BM_MineFrameWalking)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The game stopped (paused): every frame looks like the last, and none is drawn; what it costs is
+// finding that out.
+void BM_MineFrameStopped(benchmark::State& state) {
+    MineScreen m(state.range(0) != 0);
+    Time::SetTimeScale(0.0f);
+    m.Frames(30);
+    for (auto _ : state)
+        m.engine->Frame(kFrame);
+    m.Counters(state, 0);
+}
+BENCHMARK(BM_MineFrameStopped)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_MineFramePanning(benchmark::State& state) {
     MineScreen m(state.range(0) != 0);

@@ -51,22 +51,30 @@ int64_t ChunkCache::ChunkId(int cx, int cy) {
 
 void ChunkCache::Settle(const std::vector<Sprite>& sprites) {
     still_.assign(sprites.size(), false);
+    nextHistory_.resize(sprites.size());
+    historyIndex_.clear();
     for (size_t i = 0; i < sprites.size(); ++i) {
         const Sprite& s = sprites[i];
-        Key key = KeyOf(s);
-        auto [it, fresh] = history_.try_emplace(s.id);
-        History& h = it->second;
-        // Changed, or not drawn in the last frame (hidden, off the edge): it starts settling again.
-        if (fresh || h.seen + 1 != frame_ || !(h.key == key)) {
-            h.key = key;
-            h.since = frame_;
+        // Most frames draw the same sprites in the same order: the last frame's entry at the same place.
+        const History* was = nullptr;
+        if (i < history_.size() && history_[i].key.id == s.id) {
+            was = &history_[i];
+        } else {
+            if (historyIndex_.empty())
+                for (size_t k = 0; k < history_.size(); ++k)
+                    historyIndex_.emplace(history_[k].key.id, k);
+            auto it = historyIndex_.find(s.id);
+            if (it != historyIndex_.end())
+                was = &history_[it->second];
         }
-        h.seen = frame_;
+        History& h = nextHistory_[i];
+        h.key = KeyOf(s);
+        // Changed, or not drawn in the last frame (hidden, off the edge): it starts settling again.
+        h.since = was && was->key == h.key ? was->since : frame_;
         still_[i] = s.pinned && frame_ - h.since >= kSettleFrames;
         stillSprites_ += still_[i] ? 1 : 0;
     }
-    if (frame_ % 64 == 0)
-        std::erase_if(history_, [&](const auto& e) { return e.second.seen != frame_; });
+    std::swap(history_, nextHistory_);
 }
 
 ChunkCache::Chunk& ChunkCache::ChunkAt(int cx, int cy) {

@@ -51,7 +51,7 @@ class ChunkCache {
     static constexpr int kChunkSize = 256;
     /// Pixels around the screen within which the caller passes sprites too, so that they are known as
     /// still before the view scrolls onto them.
-    static constexpr int kTrackMargin = 2 * kChunkSize;
+    static constexpr int kTrackMargin = kChunkSize;
     /// Frames a sprite must be drawn alike before it counts as still.
     static constexpr uint64_t kSettleFrames = 8;
 
@@ -93,7 +93,6 @@ class ChunkCache {
     struct History {
         Key key;
         uint64_t since = 0;  // frame since which it is drawn alike
-        uint64_t seen = 0;   // last frame it was drawn
     };
     struct Chunk {
         SDL_Texture* texture = nullptr;
@@ -128,7 +127,10 @@ class ChunkCache {
     uint64_t chunkDraws_ = 0;
     size_t liveCopies_ = 0;
     size_t stillSprites_ = 0;
-    std::unordered_map<uint64_t, History> history_;
+    // How the last frame's sprites were drawn, in its order; a sprite missing from it starts settling.
+    std::vector<History> history_, nextHistory_;
+    std::unordered_map<uint64_t, size_t>
+        historyIndex_;  // id to place in history_, made when the order changed
     std::unordered_map<int64_t, Chunk> chunks_;
     std::vector<bool> still_;
     std::vector<Visible> visible_;
