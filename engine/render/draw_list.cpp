@@ -28,7 +28,8 @@ void DrawList::Fill(const SDL_FRect& dst, SDL_Color color, SDL_BlendMode blend) 
 }
 
 void DrawList::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color tint,
-                    SDL_BlendMode blend, double angle, int flip) {
+                    SDL_BlendMode blend, double angle, int flip, const SDL_Rect* clip,
+                    uint64_t contentVersion) {
     Command c;
     c.texture = texture;
     if (src) {
@@ -40,6 +41,11 @@ void DrawList::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& 
     c.blend = blend;
     c.angle = angle;
     c.flip = flip;
+    if (clip) {
+        c.clip = *clip;
+        c.hasClip = true;
+    }
+    c.version = contentVersion;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     float sw = src ? static_cast<float>(src->w) : static_cast<float>(tw);
@@ -49,10 +55,10 @@ void DrawList::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& 
 }
 
 bool DrawList::Command::operator==(const Command& o) const {
-    return texture == o.texture && hasSrc == o.hasSrc &&
-           (!hasSrc || (src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h)) &&
+    return texture == o.texture && hasSrc == o.hasSrc && (!hasSrc || SDL_RectEquals(&src, &o.src)) &&
            SameRect(dst, o.dst) && SameColor(color, o.color) && blend == o.blend && angle == o.angle &&
-           flip == o.flip;
+           flip == o.flip && hasClip == o.hasClip && (!hasClip || SDL_RectEquals(&clip, &o.clip)) &&
+           version == o.version;
 }
 
 bool DrawList::SameAs(const DrawList& other) const {
@@ -60,9 +66,8 @@ bool DrawList::SameAs(const DrawList& other) const {
            commands_ == other.commands_;
 }
 
-namespace {
-// The pixels a command may touch: its rectangle, or for a turned copy the square around its circle.
-SDL_Rect Reach(const SDL_FRect& r, double angle) {
+// Its rectangle, or for a turned copy the square around its circle.
+SDL_Rect DrawList::Reach(const SDL_FRect& r, double angle) {
     float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
     if (angle != 0.0) {
         float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
@@ -74,6 +79,17 @@ SDL_Rect Reach(const SDL_FRect& r, double angle) {
     int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;
     return SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
 }
+
+SDL_Rect DrawList::Command::Covers() const {
+    SDL_Rect reach = Reach(dst, angle), inside{};
+    if (!hasClip)
+        return reach;
+    if (!SDL_IntersectRect(&reach, &clip, &inside))
+        return SDL_Rect{0, 0, 0, 0};
+    return inside;
+}
+
+namespace {
 
 void Add(std::vector<SDL_Rect>& areas, SDL_Rect r, int width, int height) {
     SDL_Rect screen{0, 0, width, height};
@@ -106,8 +122,8 @@ bool DrawList::Damage(const DrawList& shown, int width, int height, std::vector<
             continue;
         if (now.texture != was.texture || now.blend != was.blend)
             return false;  // another kind of frame: not worth the bookkeeping
-        Add(areas, Reach(was.dst, was.angle), width, height);
-        Add(areas, Reach(now.dst, now.angle), width, height);
+        Add(areas, was.Covers(), width, height);
+        Add(areas, now.Covers(), width, height);
         if (areas.size() > kMostAreas)
             return false;
     }
@@ -118,7 +134,7 @@ bool DrawList::Damage(const DrawList& shown, int width, int height, std::vector<
         for (const Command& c : commands_) {
             if (!c.resampled)
                 continue;
-            SDL_Rect whole = Reach(c.dst, c.angle), reach{}, inside{};
+            SDL_Rect whole = c.Covers(), reach{}, inside{};
             if (!SDL_IntersectRect(&screen, &whole, &reach))
                 continue;
             bool cut = std::any_of(areas.begin(), areas.end(), [&](const SDL_Rect& a) {
@@ -155,6 +171,15 @@ void DrawList::Replay(SDL_Renderer* renderer, const SDL_Rect* clip) const {
             SDL_RenderFillRectF(renderer, &c.dst);
             continue;
         }
+        if (c.hasClip) {
+            // The command's own clip, inside the area being drawn.
+            SDL_Rect inside = c.clip;
+            if (clip && !SDL_IntersectRect(&c.clip, clip, &inside))
+                continue;
+            if (SDL_RectEmpty(&inside))
+                continue;
+            SDL_RenderSetClipRect(renderer, &inside);
+        }
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
         SDL_SetTextureBlendMode(c.texture, c.blend);
@@ -164,6 +189,8 @@ void DrawList::Replay(SDL_Renderer* renderer, const SDL_Rect* clip) const {
         else
             SDL_RenderCopyExF(renderer, c.texture, src, &c.dst, c.angle, nullptr,
                               static_cast<SDL_RendererFlip>(c.flip));
+        if (c.hasClip)
+            SDL_RenderSetClipRect(renderer, clip);
     }
     if (clip)
         SDL_RenderSetClipRect(renderer, nullptr);

@@ -16,9 +16,12 @@ class DrawList {
     /// A rectangle of plain colour.
     void Fill(const SDL_FRect& dst, SDL_Color color, SDL_BlendMode blend);
     /// A texture (or the `src` part of it) copied into `dst`, tinted, with its blend mode, turned by
-    /// `angle` degrees clockwise and mirrored by `flip`.
+    /// `angle` degrees clockwise and mirrored by `flip`; with `clip`, only the part inside that screen
+    /// rectangle is drawn. `contentVersion` tells apart two copies of one texture whose pixels were
+    /// redrawn in between (a cached layer drawn again).
     void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color tint,
-              SDL_BlendMode blend, double angle = 0.0, int flip = SDL_FLIP_NONE);
+              SDL_BlendMode blend, double angle = 0.0, int flip = SDL_FLIP_NONE,
+              const SDL_Rect* clip = nullptr, uint64_t contentVersion = 0);
     /// A number that changes whenever any texture may have been made or remade (a texture made at the
     /// address of a freed one must not look like it).
     void SetTextureSerial(uint64_t serial) { textureSerial_ = serial; }
@@ -33,6 +36,8 @@ class DrawList {
     /// keeps what it holds).
     void Replay(SDL_Renderer* renderer, const SDL_Rect* clip = nullptr) const;
     size_t size() const { return commands_.size(); }
+    /// The screen pixels a copy into `dst` turned by `angle` degrees may touch, with a pixel of margin.
+    static SDL_Rect Reach(const SDL_FRect& dst, double angle);
 
   private:
     struct Command {
@@ -44,10 +49,15 @@ class DrawList {
         SDL_BlendMode blend = SDL_BLENDMODE_NONE;
         double angle = 0.0;
         int flip = SDL_FLIP_NONE;
+        SDL_Rect clip{};
+        bool hasClip = false;
+        uint64_t version = 0;
         /// Stretched or turned while copied: clipped, it would sample its texture differently, so an
         /// area that touches it takes it whole.
         bool resampled = false;
         bool operator==(const Command& o) const;
+        /// The screen pixels it may touch.
+        SDL_Rect Covers() const;
     };
     SDL_Color background_{};
     uint64_t textureSerial_ = 0;

@@ -23,6 +23,7 @@ void SpriteCache::Clear() {
     for (auto& [key, e] : entries_)
         SDL_DestroyTexture(e.texture);
     ReleaseRetired();
+    drops_ += entries_.size();
     entries_.clear();
     lru_.clear();
     opaque_.clear();
@@ -103,6 +104,23 @@ SDL_Surface* TurnClockwise(SDL_Surface* src, int turns) {
     return dst;
 }
 
+/// Stretches a 32-bit surface to `w` x `h` (linear filtering, as the renderer would while copying);
+/// frees `src` and returns the stretched copy.
+SDL_Surface* Stretch(SDL_Surface* src, int w, int h) {
+    if (src->w == w && src->h == h)
+        return src;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
+    if (!dst)
+        return src;
+    if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0 &&
+        SDL_SoftStretch(src, nullptr, dst, nullptr) != 0) {
+        SDL_FreeSurface(dst);
+        return src;
+    }
+    SDL_FreeSurface(src);
+    return dst;
+}
+
 bool AllOpaque(SDL_Surface* s) {
     uint32_t a = s->format->Amask;
     if (a == 0)
@@ -163,6 +181,9 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
         if (!surface)
             return nullptr;
     }
+    // The rasterizer keeps the picture's proportions; a sprite drawn in others is stretched here once,
+    // so that the texture has the asked size and is copied without scaling.
+    surface = Stretch(surface, swap ? key.h : key.w, swap ? key.w : key.h);
     surface = TurnClockwise(surface, key.turns);
     bool opaque = AllOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -180,6 +201,7 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
             // The frame being recorded may already use it: it goes once that frame is drawn.
             retired_.push_back(old->second.texture);
             entries_.erase(old);
+            ++drops_;
         }
         lru_.pop_back();
     }

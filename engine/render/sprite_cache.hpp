@@ -38,6 +38,8 @@ class SpriteCache {
     size_t textureCount() const { return entries_.size(); }
     /// How many times an SVG was rasterized (cache misses).
     uint64_t rasterizations() const { return rasterizations_; }
+    /// How many textures were dropped; while it holds, a texture address means the same picture.
+    uint64_t drops() const { return drops_; }
     /// Destroys the textures dropped from the cache since the last call; the window calls it once the
     /// frame that may still use them has been drawn.
     void ReleaseRetired();
@@ -74,6 +76,7 @@ class SpriteCache {
     std::set<std::string> failed_;
     std::set<SDL_Texture*> opaque_;
     uint64_t rasterizations_ = 0;
+    uint64_t drops_ = 0;
     std::vector<SDL_Texture*> retired_;
 };
 

@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine_module.hpp"
+#include "engine/render/chunk_cache.hpp"
 #include "engine/render/draw_list.hpp"
 
 struct SDL_Window;
@@ -56,6 +58,9 @@ class Window : public EngineModule {
     /// Draws the scene (world, then UI) into the back buffer without presenting.
     void DrawFrame(const Scene* scene);
     SpriteCache& sprites() { return *sprites_; }
+    /// The still parts of the world kept as textures (on by default; off draws every sprite each frame,
+    /// with the same picture).
+    ChunkCache& chunks() { return *chunks_; }
     FontLibrary& fonts() { return *fonts_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -65,7 +70,7 @@ class Window : public EngineModule {
   private:
     Window() = default;
     void UpdateSize();
-    void DrawWorld(const Scene& scene);
+    void DrawWorld(const Scene& scene, SDL_Color background);
     /// Records the scene's frame (world, then UI) into `list_`.
     void RecordFrame(const Scene* scene);
     struct PixelPoint {
@@ -76,6 +81,8 @@ class Window : public EngineModule {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SpriteCache> sprites_;
+    std::unique_ptr<ChunkCache> chunks_;
+    std::vector<ChunkCache::Sprite> worldSprites_;  // the world's sprites of the frame being made
     /// Drawn frames the world's pixels per unit must hold before sprites use exact-size textures.
     static constexpr int kSteadyFrames = 30;
     float lastPpu_ = 0.0f;

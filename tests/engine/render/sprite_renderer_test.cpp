@@ -8,28 +8,18 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/window/window.hpp"
-#include "tests/support/headless_engine.hpp"
-#include "tests/support/temp_content.hpp"
+#include "tests/engine/render/headless_scene.hpp"
 
 using namespace engine;
 
 namespace {
-constexpr const char* kSplit =  // left half red, right half blue
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
-       <rect x="0" y="0" width="32" height="64" fill="#ff0000"/><rect x="32" y="0" width="32" height="64" fill="#0000ff"/></svg>)";
 constexpr const char* kGreen =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill="#00ff00"/></svg>)";
 
-struct SpriteFixture : ::testing::Test {
-    testsupport::TempDir dir;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Window> window;
+struct SpriteFixture : testsupport::HeadlessScene {
     void SetUp() override {
-        testsupport::WriteLayers(dir);
-        dir.Write("sprites/split.svg", kSplit);
-        dir.Write("sprites/green.svg", kGreen);
         // Camera at the origin, 72 pixels per unit; sprites 2 units (144 px) big.
-        dir.Write("scenes/s.json", R"({"objects": [
+        Open({{"split", testsupport::kSplitSprite}, {"green", kGreen}}, R"({"objects": [
           {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
            "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
           {"name": "Top", "position": [-4, 0], "components": [{"type": "SpriteRenderer", "sprite": "split",
@@ -45,8 +35,6 @@ struct SpriteFixture : ::testing::Test {
           {"name": "Turned", "position": [6, 0], "rotation": 90,
            "components": [{"type": "SpriteRenderer", "sprite": "split", "size": [2, 2]}]}
         ]})");
-        testsupport::StartHeadless(dir.path(), engine, window);
-        ASSERT_TRUE(engine->LoadSceneNow("s"));
     }
     /// The colour at a world point after drawing the frame, as 0xRRGGBB.
     uint32_t ColourAt(Vector2 world) {
@@ -149,4 +137,23 @@ TEST_F(SpriteFixture, ASpriteMissingAtRunTimeDrawsNothingAndIsReportedOnce) {
     size_t first = err.find("sprite 'not_there'");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(err.find("sprite 'not_there'", first + 1), std::string::npos) << err;
+}
+
+TEST_F(SpriteFixture, APictureDrawnInOtherProportionsGetsATextureOfTheDrawnSize) {
+    // The rasterizer keeps a picture's proportions; drawn wider, the sprite's texture is stretched once,
+    // so that it is copied without scaling.
+    dir.Write(
+        "sprites/tall.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="64"><rect width="16" height="64" fill="#00ff00"/></svg>)");
+    struct Case {
+        int w, h, turns;
+    };
+    for (const Case c : {Case{300, 75, 0}, Case{75, 300, 1}, Case{64, 64, 0}}) {
+        SDL_Texture* t = window->sprites().Get("tall", c.w, c.h, c.turns, true);
+        ASSERT_NE(t, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, c.w) << c.w << "x" << c.h << " turned " << c.turns;
+        EXPECT_EQ(h, c.h) << c.w << "x" << c.h << " turned " << c.turns;
+    }
 }

@@ -1,0 +1,103 @@
+// The recorded frame: what counts as a change between two frames, and where the screen must be drawn
+// again, for copies whose texture was redrawn (a new content version) and copies clipped to a rectangle.
+#include "engine/render/draw_list.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+struct Renderer {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 64, 64);
+    ~Renderer() {
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+constexpr SDL_Color kSky{20, 30, 40, 255};
+}  // namespace
+
+TEST(DrawList, ARedrawnTextureOrAnotherClipIsAChangeLimitedToWhereTheCopyReaches) {
+    Renderer r;
+    ASSERT_NE(r.texture, nullptr) << SDL_GetError();
+    const SDL_FRect at{100, 50, 64, 64};
+    const SDL_Rect left{0, 0, 120, 360}, right{120, 0, 520, 360};
+    // Against a frame that copied it whole, unclipped, with content version 1.
+    struct Case {
+        const char* what;
+        const SDL_Rect* clip;
+        uint64_t version;
+        bool same;
+        SDL_Rect damage;  // empty: none
+    };
+    const Case cases[] = {
+        {"the same copy", nullptr, 1, true, {}},
+        {"its texture drawn again", nullptr, 2, false, {99, 49, 66, 66}},
+        {"clipped now: where it was drawn whole", &left, 1, false, {99, 49, 66, 66}},
+    };
+    DrawList shown;
+    shown.Begin(kSky);
+    shown.Copy(r.texture, nullptr, at, kWhite, SDL_BLENDMODE_NONE, 0.0, SDL_FLIP_NONE, nullptr, 1);
+    for (const Case& c : cases) {
+        DrawList now;
+        now.Begin(kSky);
+        now.Copy(r.texture, nullptr, at, kWhite, SDL_BLENDMODE_NONE, 0.0, SDL_FLIP_NONE, c.clip, c.version);
+        EXPECT_EQ(now.SameAs(shown), c.same) << c.what;
+        std::vector<SDL_Rect> areas;
+        ASSERT_TRUE(now.Damage(shown, 640, 360, areas)) << c.what;
+        if (SDL_RectEmpty(&c.damage)) {
+            EXPECT_TRUE(areas.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(areas.size(), 1u) << c.what;
+        EXPECT_TRUE(SDL_RectEquals(&areas[0], &c.damage))
+            << c.what << ": " << areas[0].x << "," << areas[0].y << " " << areas[0].w << "x" << areas[0].h;
+    }
+
+    // A clipped copy that moves changes only the screen inside its clip.
+    DrawList was, moved;
+    was.Begin(kSky);
+    was.Copy(r.texture, nullptr, at, kWhite, SDL_BLENDMODE_BLEND, 0.0, SDL_FLIP_NONE, &right);
+    moved.Begin(kSky);
+    moved.Copy(r.texture, nullptr, SDL_FRect{110, 50, 64, 64}, kWhite, SDL_BLENDMODE_BLEND, 0.0,
+               SDL_FLIP_NONE, &right);
+    std::vector<SDL_Rect> areas;
+    ASSERT_TRUE(moved.Damage(was, 640, 360, areas));
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].x, 120) << "nothing left of the clip";
+    EXPECT_EQ(areas[0].x + areas[0].w, 175);
+}
+
+TEST(DrawList, AClippedCopyDrawsOnlyInsideItsClip) {
+    Renderer r;
+    ASSERT_NE(r.texture, nullptr) << SDL_GetError();
+    SDL_SetRenderTarget(r.renderer, r.texture);
+    SDL_SetRenderDrawColor(r.renderer, 255, 0, 0, 255);
+    SDL_RenderClear(r.renderer);
+    SDL_SetRenderTarget(r.renderer, nullptr);
+    const SDL_Rect clip{120, 0, 520, 360};
+    DrawList list;
+    list.Begin(kSky);
+    list.Copy(r.texture, nullptr, SDL_FRect{100, 50, 64, 64}, kWhite, SDL_BLENDMODE_NONE, 0.0, SDL_FLIP_NONE,
+              &clip);
+    // Drawn whole, and drawn within an area that cuts the clip: the same pixels where both draw.
+    for (const SDL_Rect* area : {static_cast<const SDL_Rect*>(nullptr), &clip}) {
+        list.Replay(r.renderer, area);
+        SDL_RenderFlush(r.renderer);
+        auto at = [&](int x, int y) {
+            uint32_t px = 0;
+            SDL_Rect one{x, y, 1, 1};
+            SDL_RenderReadPixels(r.renderer, &one, SDL_PIXELFORMAT_RGB888, &px, 4);
+            return px & 0xFFFFFF;
+        };
+        EXPECT_EQ(at(110, 60), 0x141e28u) << "left of the clip: the background";
+        EXPECT_EQ(at(130, 60), 0xff0000u) << "inside the clip: the copy";
+        EXPECT_EQ(at(130, 120), 0x141e28u) << "below the copy";
+    }
+}
