@@ -194,7 +194,7 @@ MINES = [
     ]),
     # Mine 4: under a grey sky a stone band at depth 5 lets the miner through three gaps only; a
     # vein below it, a cave further down.
-    Mine(4, "Ashen Flats", 26, 22, STORM, pace=0.16, art=[
+    Mine(4, "Ashen Flats", 26, 22, STORM, pace=0.17, art=[
         Art(2, 0, ["D"]),
         Art(0, 5, [stripe(0, 25, gaps=(4, 13, 22))]),
         Art(8, 7, ["3333"]),
@@ -204,7 +204,7 @@ MINES = [
     ]),
     # Mine 5: dusk; a stone wall splits the field down its middle, two bands cross it, an old shaft
     # on the far side reaches a cave at depth 14.
-    Mine(5, "Rosewater Ridge", 28, 26, DUSK, pace=0.17, art=[
+    Mine(5, "Rosewater Ridge", 28, 26, DUSK, pace=0.18, art=[
         Art(2, 0, ["D"]),
         Art(14, 0, column("S", 14)),
         Art(0, 6, [stripe(0, 27, gaps=(3, 10, 20))]),
@@ -215,7 +215,7 @@ MINES = [
         Art(9, 20, ["S3333S", "SSSSSS"]),
     ]),
     # Mine 6: night, the lamp's mine: deep veins in stone pockets spread wide under the fog.
-    Mine(6, "Lantern Hollow", 30, 30, NIGHT, pace=0.18, art=[
+    Mine(6, "Lantern Hollow", 30, 30, NIGHT, pace=0.19, art=[
         Art(2, 0, ["D"]),
         Art(0, 8, [stripe(0, 29, gaps=(2, 15, 27))]),
         Art(0, 18, [stripe(0, 29, gaps=(9, 22))]),
@@ -227,7 +227,7 @@ MINES = [
     ]),
     # Mine 7: a red canyon at noon; walls and bands make a maze of stone, the shaft stops short of
     # the richest cave.
-    Mine(7, "Red Mesa", 32, 36, RED_CANYON, pace=0.19, art=[
+    Mine(7, "Red Mesa", 32, 36, RED_CANYON, pace=0.2, art=[
         Art(2, 0, ["D"]),
         Art(10, 0, column("S", 20)),
         Art(22, 6, column("S", 24)),
@@ -240,7 +240,7 @@ MINES = [
         Art(3, 30, ["S33333S", "S33333S", "SSSSSSS"]),
     ]),
     # Mine 8: a sandstorm; wide stone floors with few gaps, rich pockets sealed in stone.
-    Mine(8, "Dust Devil Draw", 34, 42, SANDSTORM, pace=0.2, art=[
+    Mine(8, "Dust Devil Draw", 34, 42, SANDSTORM, pace=0.21, art=[
         Art(2, 0, ["D"]),
         Art(0, 8, [stripe(0, 33, gaps=(11, 30))]),
         Art(0, 18, [stripe(0, 33, gaps=(3, 24))]),
@@ -253,7 +253,7 @@ MINES = [
         Art(26, 37, ["3333", "3333"]),
     ]),
     # Mine 9: violet dusk; three walls and four bands, a cave chain at depth 30, and a long way down.
-    Mine(9, "Widow's Reach", 38, 50, VIOLET_DUSK, pace=0.21, art=[
+    Mine(9, "Widow's Reach", 38, 50, VIOLET_DUSK, pace=0.22, art=[
         Art(2, 0, ["D"]),
         Art(12, 4, column("S", 26)),
         Art(25, 0, column("S", 22)),
@@ -267,17 +267,17 @@ MINES = [
         Art(4, 34, cave(6, 3, left_ore=True)),
         Art(20, 44, ["S333333S", "S333333S", "SSSSSSSS"]),
     ]),
-    # Mine 10: midnight, the deepest field (42 x 60): stone floors every ten rows, walls between
+    # Mine 10: midnight, the deepest field (40 x 60): stone floors every ten rows, walls between
     # them, two caves and the richest veins at the bottom.
-    Mine(10, "Devil's Deep", 42, 60, MIDNIGHT, pace=0.22, art=[
+    Mine(10, "Devil's Deep", 40, 60, MIDNIGHT, pace=0.23, art=[
         Art(2, 0, ["D"]),
         Art(14, 0, column("S", 30)),
         Art(29, 10, column("S", 40)),
-        Art(0, 10, [stripe(0, 41, gaps=(6, 22, 38))]),
-        Art(0, 20, [stripe(0, 41, gaps=(3, 26))]),
-        Art(0, 30, [stripe(0, 41, gaps=(10, 33))]),
-        Art(0, 40, [stripe(0, 41, gaps=(18, 40))]),
-        Art(0, 50, [stripe(0, 41, gaps=(7, 31))]),
+        Art(0, 10, [stripe(0, 39, gaps=(6, 22, 38))]),
+        Art(0, 20, [stripe(0, 39, gaps=(3, 26))]),
+        Art(0, 30, [stripe(0, 39, gaps=(10, 33))]),
+        Art(0, 40, [stripe(0, 39, gaps=(18, 38))]),
+        Art(0, 50, [stripe(0, 39, gaps=(7, 31))]),
         Art(37, 0, column("L", 10)),
         Art(17, 13, ["SSSSSSS", "S33333S", "SSSSSSS"]),
         Art(31, 23, cave(7, 3, left_ore=True)),
