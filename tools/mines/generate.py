@@ -18,6 +18,7 @@ import math
 import pathlib
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from mines import MINES  # noqa: E402
 

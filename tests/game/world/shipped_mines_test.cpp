@@ -27,7 +27,7 @@ struct ShippedMine {
 };
 
 const ShippedMine kMines[] = {
-    {1, 22, 18, 0}, {2, 22, 18, 0}, {3, 24, 20, 1}, {4, 26, 24, 0},  {5, 28, 28, 1},
+    {1, 22, 18, 0}, {2, 22, 18, 0}, {3, 24, 20, 1}, {4, 26, 24, 0}, {5, 28, 28, 1},
     {6, 30, 32, 1}, {7, 32, 38, 1}, {8, 34, 44, 1}, {9, 38, 52, 1}, {10, 40, 62, 1},
 };
 
@@ -79,8 +79,8 @@ TEST_P(EveryMine, BuildsItsFieldAtItsSizeWithItsNumber) {
             EXPECT_EQ(fog.at(x, y).size(), y < surface - 1 ? 1u : 0u) << x << "," << y;
             EXPECT_TRUE(grid->NodeAt(x, y).walkable) << x << "," << y;
             if (!ladders.at(x, y).empty()) {
-                EXPECT_EQ(grid->NodeAt(x, y).movementPenalty, 0) << "an old ladder's cell is open " << x << ","
-                                                                 << y;
+                EXPECT_EQ(grid->NodeAt(x, y).movementPenalty, 0)
+                    << "an old ladder's cell is open " << x << "," << y;
             }
         }
     }
