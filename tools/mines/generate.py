@@ -248,7 +248,9 @@ def hill_tiles(hills, mine, dh):
         t = copy.deepcopy(hills)
         t["name"] = "Hills" if i == 0 else f"Hills{i + 1}"
         t["position"] = [num(left + tile_w * i + tile_w / 2), num(hills["position"][1] + dh)]
-        tint(component(t, "SpriteRenderer"), mine.look.hills)
+        t_sr = component(t, "SpriteRenderer")
+        t_sr["sprite"] = mine.look.hills_sprite
+        tint(t_sr, mine.look.hills)
         out.append(t)
     return out
 

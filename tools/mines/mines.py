@@ -55,6 +55,7 @@ class SkyProp:
 class Look:
     sky: str = "sky"
     sky_color: str = "#ffffff"
+    hills_sprite: str = "hills"  # hills_pale takes a tint's hue whole
     hills: str = "#ffffff"
     clouds: str = "#ffffff"
     town: str = "#ffffff"  # buildings and surface
@@ -113,7 +114,7 @@ NOON = Look(
               Dressing("rock", 22.9, 0.9, 0.55)])
 
 STORM = Look(
-    sky="sky_storm", hills="#8e909c", clouds="#8d8a92", town="#d7d2d0", background="#342219",
+    sky="sky_storm", hills_sprite="hills_pale", hills="#9a9ca8", clouds="#8d8a92", town="#d7d2d0", background="#342219",
     dressing=[Dressing("dead_tree", 6.0, 1.5, 2.0), Dressing("fence", 12.9, 2.0, 1.0),
               Dressing("tumbleweed", 14.6, 0.7, 0.7, sink=0.05), Dressing("dead_tree", 22.2, 1.35, 1.8),
               Dressing("rock", 24.3, 1.0, 0.62, "#c8c4c4")])
@@ -126,7 +127,7 @@ DUSK = Look(
               Dressing("skull", 25.0, 0.9, 0.45, "#e0b8b0")])
 
 NIGHT = Look(
-    sky="sky_night", hills="#3d4a6e", clouds="#59627f", town="#8e9cc8", background="#1f1712",
+    sky="sky_night", hills_sprite="hills_pale", hills="#46527a", clouds="#59627f", town="#8e9cc8", background="#1f1712",
     sky_props=[SkyProp("stars", 0.0, 3.4, 8.0, 4.0, order=-99), SkyProp("moon", 13.6, 3.8, 1.6, 1.6)],
     dressing=[Dressing("lantern", 5.8, 0.5, 1.25), Dressing("cactus", 12.6, 0.8, 1.6, "#5d6d8e"),
               Dressing("rock", 14.4, 0.9, 0.55, "#7d88a8"), Dressing("cactus", 21.4, 0.6, 1.2, "#5d6d8e"),
@@ -149,7 +150,7 @@ SANDSTORM = Look(
               Dressing("skull", 24.2, 0.9, 0.45), Dressing("rock", 30.5, 1.0, 0.62, "#d8b080")])
 
 VIOLET_DUSK = Look(
-    sky="sky_dusk", sky_color="#d8c0e8", hills="#6c4a78", clouds="#c88aa8", town="#d8b8d0",
+    sky="sky_dusk", sky_color="#d8c0e8", hills_sprite="hills_pale", hills="#7a5488", clouds="#c88aa8", town="#d8b8d0",
     background="#2a1814",
     sky_props=[SkyProp("moon", 20.5, 4.2, 1.2, 1.2, color="#ffe8d8")],
     dressing=[Dressing("cactus", 5.8, 0.7, 1.5, "#5a3a5e"), Dressing("lantern", 7.05, 0.46, 1.15),
@@ -157,7 +158,7 @@ VIOLET_DUSK = Look(
               Dressing("rock", 26.0, 1.0, 0.62, "#8a6a90"), Dressing("cactus", 33.0, 0.9, 1.8, "#5a3a5e")])
 
 MIDNIGHT = Look(
-    sky="sky_night", sky_color="#9aa6d0", hills="#202a46", clouds="#3a4260", town="#6a78a8",
+    sky="sky_night", sky_color="#9aa6d0", hills_sprite="hills_pale", hills="#2a3456", clouds="#3a4260", town="#6a78a8",
     background="#171110",
     sky_props=[SkyProp("stars", 0.0, 3.4, 8.0, 4.0, order=-99), SkyProp("moon", 7.0, 4.4, 2.2, 2.2)],
     dressing=[Dressing("lantern", 5.8, 0.5, 1.25), Dressing("lantern", 11.3, 0.5, 1.25),
