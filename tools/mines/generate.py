@@ -29,7 +29,7 @@ SCENES = ROOT / "content" / "scenes"
 GOLD_SHARE = 0.16
 MEAN_GOLD_UNITS = 2.0
 
-PREFABS = {"D": "Dirt", "S": "Stone", "1": "Gold1", "2": "Gold2", "3": "Gold3", "L": "OldLadder"}
+PREFABS = {"D": "Dirt", "S": "Stone", "R": "Rock", "1": "Gold1", "2": "Gold2", "3": "Gold3", "L": "OldLadder"}
 
 
 class MineError(Exception):
@@ -82,6 +82,11 @@ def placed_cells(mine):
     """Cell (x, y) -> template letter, later pictures over earlier ones."""
     cells = {}
     top = mine.depth - 1
+    if mine.seams is not None:
+        for x in range(mine.width):
+            for d in range(mine.depth):
+                if not any(a <= d <= b for a, b in mine.seams):
+                    cells[(x, top - d)] = "R"
     for art in mine.art:
         for r, row in enumerate(art.rows):
             for c, ch in enumerate(row):
@@ -99,6 +104,9 @@ def placed_cells(mine):
 def variant(ch, x, y):
     """The template of a placed cell: gold by its units, dirt and stone in a variant that changes from
     cell to cell so that walls do not look stamped."""
+    if ch == "R":
+        # two cells in five of the country rock are stone
+        ch = "S" if (x * 13 + y * 7 + (x * y) % 5) % 5 < 2 else "D"
     base = PREFABS[ch]
     if ch in "DS":
         return f"{base}{1 + (x * 7 + y * 3) % 3}"

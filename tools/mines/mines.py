@@ -9,6 +9,7 @@ Placed blocks are drawn as small pictures, one string per row, top row first, at
 0 being the top block row just under the surface:
 
     D  dirt            1 2 3  gold of that many units     S  stone
+    R  country rock: dirt or stone (no gold), varied from cell to cell
     L  an old ladder (template OldLadder: the cell stays open, for the shafts and caves of an
        abandoned working; a Block of no gold on the Ladder layer, which the miner never digs)
     .  left to the generator
@@ -74,11 +75,14 @@ class Mine:
     art: list
     time: int = 0  # level time in seconds; 0: from `pace`
     pace: float = 0.0  # units of the expected ticket to earn per second of level time
+    # Depth ranges (first, last) that the generator fills: the gold-bearing seams. Every other cell is
+    # country rock (placed dirt and stone, no gold) under the pictures. None: the generator fills all.
+    seams: list = None
 
 
 def stripe(x0, x1, ch="S", gaps=()):
-    """One row of `ch` from column x0 to x1 with open (generated) gaps."""
-    return "".join("." if x in gaps else ch for x in range(x0, x1 + 1))
+    """One row of `ch` from column x0 to x1 with gaps of dirt, the cheap ways through."""
+    return "".join("D" if x in gaps else ch for x in range(x0, x1 + 1))
 
 
 def column(ch, n):
@@ -173,29 +177,25 @@ MIDNIGHT = Look(
 # through their gaps; old workings (ladders) are the caves and the fast ways down.
 
 MINES = [
-    # Mine 2: the first mine's size and town at dawn, tighter in time; gold in sight and a stone cap
-    # over a rich pair (its placed blocks as the hand-made mine 2 had them).
-    Mine(2, "Dawn Creek", 22, 16, DAWN, time=240, art=[
+    # Mine 2: the first mine's size and town at dawn, tighter in time and short: one shallow seam over
+    # country rock; gold in sight, a stone where mine 1 gives gold.
+    Mine(2, "Dawn Creek", 22, 16, DAWN, time=240, seams=[(0, 2)], art=[
         Art(2, 0, ["D"]),
         Art(5, 0, ["S"]),
         Art(8, 2, ["1"]),
-        Art(3, 6, ["2"]),
-        Art(20, 4, ["2"]),
-        Art(14, 10, ["SS", "33"]),
+        Art(20, 1, ["2"]),
     ]),
-    # Mine 3: a little wider and deeper at noon; an old shaft by the shop leads to a small cave with
-    # gold on both sides: the first taste of the old workings.
-    Mine(3, "High Noon Gulch", 24, 18, NOON, pace=0.16, art=[
+    # Mine 3: a little wider and deeper at noon; a shallow seam, and an old shaft by the shop down to a
+    # small cave with gold on both sides: the first taste of the old workings.
+    Mine(3, "High Noon Gulch", 24, 18, NOON, pace=0.05, seams=[(0, 2)], art=[
         Art(2, 0, ["D"]),
         Art(4, 0, ["3"]),
         Art(6, 0, column("L", 5)),
-        Art(5, 5, cave(4, 2, left_ore=True, roof=False)),
-        Art(16, 3, ["SSS", "S3S", "S2S"]),
-        Art(20, 10, ["SS", "33"]),
+        Art(5, 5, cave(4, 2, ore="2", left_ore=True, roof=False)),
     ]),
     # Mine 4: under a grey sky a stone band at depth 5 lets the miner through three gaps only; a
     # vein below it, a cave further down.
-    Mine(4, "Ashen Flats", 26, 22, STORM, pace=0.17, art=[
+    Mine(4, "Ashen Flats", 26, 22, STORM, pace=0.05, seams=[(0, 2), (9, 10), (16, 17)], art=[
         Art(2, 0, ["D"]),
         Art(0, 5, [stripe(0, 25, gaps=(4, 13, 22))]),
         Art(8, 7, ["3333"]),
@@ -205,7 +205,7 @@ MINES = [
     ]),
     # Mine 5: dusk; a stone wall splits the field down its middle, two bands cross it, an old shaft
     # on the far side reaches a cave at depth 14.
-    Mine(5, "Rosewater Ridge", 28, 26, DUSK, pace=0.18, art=[
+    Mine(5, "Rosewater Ridge", 28, 26, DUSK, pace=0.046, seams=[(0, 2), (10, 11), (19, 20), (22, 23)], art=[
         Art(2, 0, ["D"]),
         Art(14, 0, column("S", 14)),
         Art(0, 6, [stripe(0, 27, gaps=(3, 10, 20))]),
@@ -216,7 +216,7 @@ MINES = [
         Art(9, 20, ["S3333S", "SSSSSS"]),
     ]),
     # Mine 6: night, the lamp's mine: deep veins in stone pockets spread wide under the fog.
-    Mine(6, "Lantern Hollow", 30, 30, NIGHT, pace=0.19, art=[
+    Mine(6, "Lantern Hollow", 30, 30, NIGHT, pace=0.048, seams=[(0, 2), (9, 10), (19, 20), (26, 27)], art=[
         Art(2, 0, ["D"]),
         Art(0, 8, [stripe(0, 29, gaps=(2, 15, 27))]),
         Art(0, 18, [stripe(0, 29, gaps=(9, 22))]),
@@ -228,7 +228,7 @@ MINES = [
     ]),
     # Mine 7: a red canyon at noon; walls and bands make a maze of stone, the shaft stops short of
     # the richest cave.
-    Mine(7, "Red Mesa", 32, 36, RED_CANYON, pace=0.2, art=[
+    Mine(7, "Red Mesa", 32, 36, RED_CANYON, pace=0.048, seams=[(0, 2), (11, 12), (21, 22), (26, 27), (30, 31), (33, 34)], art=[
         Art(2, 0, ["D"]),
         Art(10, 0, column("S", 20)),
         Art(22, 6, column("S", 24)),
@@ -241,7 +241,7 @@ MINES = [
         Art(3, 30, ["S33333S", "S33333S", "SSSSSSS"]),
     ]),
     # Mine 8: a sandstorm; wide stone floors with few gaps, rich pockets sealed in stone.
-    Mine(8, "Dust Devil Draw", 34, 42, SANDSTORM, pace=0.21, art=[
+    Mine(8, "Dust Devil Draw", 34, 42, SANDSTORM, pace=0.046, seams=[(0, 2), (12, 13), (23, 24), (34, 35)], art=[
         Art(2, 0, ["D"]),
         Art(0, 8, [stripe(0, 33, gaps=(11, 30))]),
         Art(0, 18, [stripe(0, 33, gaps=(3, 24))]),
@@ -254,7 +254,7 @@ MINES = [
         Art(26, 37, ["3333", "3333"]),
     ]),
     # Mine 9: violet dusk; three walls and four bands, a cave chain at depth 30, and a long way down.
-    Mine(9, "Widow's Reach", 38, 50, VIOLET_DUSK, pace=0.22, art=[
+    Mine(9, "Widow's Reach", 38, 50, VIOLET_DUSK, pace=0.046, seams=[(0, 2), (13, 14), (25, 26), (37, 38)], art=[
         Art(2, 0, ["D"]),
         Art(12, 4, column("S", 26)),
         Art(25, 0, column("S", 22)),
@@ -270,7 +270,7 @@ MINES = [
     ]),
     # Mine 10: midnight, the deepest field (40 x 60): stone floors every ten rows, walls between
     # them, two caves and the richest veins at the bottom.
-    Mine(10, "Devil's Deep", 40, 60, MIDNIGHT, pace=0.23, art=[
+    Mine(10, "Devil's Deep", 40, 60, MIDNIGHT, pace=0.046, seams=[(0, 2), (14, 15), (26, 27), (38, 39)], art=[
         Art(2, 0, ["D"]),
         Art(14, 0, column("S", 30)),
         Art(29, 10, column("S", 40)),
