@@ -9,7 +9,7 @@ PACKAGES=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev
   fonts-dejavu-core openjdk-17-jdk-headless clang-format
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev python3
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // A tap's work on a built mine: CreateGrid (one circle overlap and one ray per cell) and FindPath from the
-// surface's left end to the bottom right cell. On the shipped first mine and on larger generated fields.
+// surface's left end to the bottom right cell. On the shipped first and last (largest) mines and on larger
+// generated fields.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,15 +12,15 @@
 
 namespace {
 
-/// A built mine: the shipped scene, or a generated square field of `size` cells.
+/// A built mine: the shipped scene `scene` (size 0), or a generated square field of `size` cells.
 struct BuiltMine {
     std::unique_ptr<testsupport::TempDir> dir;
     std::unique_ptr<minetest::LoadedMine> mine;
     game::Pathfinding* search = nullptr;
 
-    explicit BuiltMine(int size) {
+    BuiltMine(const std::string& scene, int size) {
         if (size == 0) {
-            mine = std::make_unique<minetest::LoadedMine>(minetest::RealContentDir(), "01_mine1", 1);
+            mine = std::make_unique<minetest::LoadedMine>(minetest::RealContentDir(), scene, 1);
         } else {
             dir = std::make_unique<testsupport::TempDir>();
             minetest::CopyRealContent(*dir);
@@ -35,8 +36,8 @@ struct BuiltMine {
     }
 };
 
-void BM_Tap(benchmark::State& state, int size) {
-    BuiltMine m(size);
+void BM_Tap(benchmark::State& state, const std::string& scene, int size) {
+    BuiltMine m(scene, size);
     for (auto _ : state) {
         m.Tap();
         benchmark::DoNotOptimize(m.mine->grid->path);
@@ -46,8 +47,8 @@ void BM_Tap(benchmark::State& state, int size) {
     state.counters["steps"] = g.path ? double(g.path->size()) : -1.0;
 }
 
-void BM_CreateGrid(benchmark::State& state, int size) {
-    BuiltMine m(size);
+void BM_CreateGrid(benchmark::State& state, const std::string& scene, int size) {
+    BuiltMine m(scene, size);
     for (auto _ : state) {
         m.mine->grid->CreateGrid();
         benchmark::ClobberMemory();
@@ -56,13 +57,14 @@ void BM_CreateGrid(benchmark::State& state, int size) {
 
 [[maybe_unused]] const bool kRegistered = [] {
     const std::pair<const char*, int> fields[] = {
-        {"01_mine1", 0}, {"stress64", 64}, {"stress128", 128}, {"stress256", 256}};
+        {"01_mine1", 0}, {"01_mine10", 0}, {"stress64", 64}, {"stress128", 128}, {"stress256", 256}};
     for (auto [name, size] : fields) {
-        benchmark::RegisterBenchmark((std::string("BM_Tap/") + name).c_str(), BM_Tap, size)
+        benchmark::RegisterBenchmark((std::string("BM_Tap/") + name).c_str(), BM_Tap, name, size)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark((std::string("BM_CreateGrid/") + name).c_str(), BM_CreateGrid, size)
+        benchmark::RegisterBenchmark((std::string("BM_CreateGrid/") + name).c_str(), BM_CreateGrid, name,
+                                     size)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);

@@ -84,12 +84,12 @@ TEST_F(StartMenu, StartMineLoadsThatMinesSceneAndAMissingOneStaysInTheMenuWithAL
     ASSERT_TRUE(engine->LoadSceneNow("00_start"));
     Frames(1);
     ::testing::internal::CaptureStderr();
-    menu().StartMine(10);
+    menu().StartMine(11);  // one past the last shipped mine
     Frames(1);
     std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(scene().name(), "00_start");
     EXPECT_TRUE(engine->TakeLoadFailure());
-    EXPECT_NE(log.find("01_mine10"), std::string::npos) << log;
+    EXPECT_NE(log.find("01_mine11"), std::string::npos) << log;
     EXPECT_TRUE(Press("StartButton")) << "the menu still works";
 }
 

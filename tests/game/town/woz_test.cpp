@@ -33,12 +33,14 @@ class Carriage : public MineScenario {
         engine::GameObject* p = Panel(name);
         return p && p->activeInHierarchy();
     }
+    /// The loaded mine's surface row (row 16 in mine 1; deeper mines have it higher up).
+    int Surface() const { return grid->gridSizeY - 2; }
     /// Stands the miner right at the carriage, so that a tap opens the window at once.
     void StandAtCarriage() {
-        PlaceMiner(17, kSurface);
+        PlaceMiner(17, Surface());
         Frames(1);
     }
-    void TapCarriage() { TapWorld(kCarriageX, kCarriageY); }
+    void TapCarriage() { TapWorld(kCarriageX, kCarriageY + float(Surface() - kSurface)); }
     void SetBank(int coins) {
         run().RemoveBank(run().Bank());
         run().AddBank(coins);
@@ -355,24 +357,24 @@ TEST_F(Carriage, GoLoadsMineTwoWithAFreshRun) {
     EXPECT_EQ(game::PrefsManager::GetLevelUnlocked(2), 1);
 }
 
-// Mine 2 is the last: the carriage asks for mine 3 all the same, no such scene loads and the window stays
-// open, with its Home button as the way out.
+// Mine 10 is the last: the carriage asks for mine 11 all the same, no such scene loads and the window
+// stays open, with its Home button as the way out.
 TEST_F(Carriage, AfterTheLastMineTheWindowStaysOpen) {
     LoadOptions o;
-    o.scene = "01_mine2";
+    o.scene = "01_mine10";
     LoadMine(o);
-    EXPECT_EQ(gm->nrPoziomu, 2);
+    EXPECT_EQ(gm->nrPoziomu, 10);
     SetBank(run().TicketPrice());
     StandAtCarriage();
     TapCarriage();
     ASSERT_TRUE(Shown("WozNextMinePanel"));
-    EXPECT_EQ(game::PrefsManager::GetLevelUnlocked(3), 1);
-    EXPECT_EQ(game::PrefsManager::GetLevelStars(2), 3);
+    EXPECT_EQ(game::PrefsManager::GetLevelUnlocked(11), 1);
+    EXPECT_EQ(game::PrefsManager::GetLevelStars(10), 3);
     ASSERT_TRUE(Press("WozGo"));
     Frames(1);
-    EXPECT_EQ(scene().name(), "01_mine2");
+    EXPECT_EQ(scene().name(), "01_mine10");
     EXPECT_TRUE(Shown("WozNextMinePanel"));
-    EXPECT_TRUE(engine->TakeLoadFailure()) << "the load of 01_mine3 was asked for and refused";
+    EXPECT_TRUE(engine->TakeLoadFailure()) << "the load of 01_mine11 was asked for and refused";
     EXPECT_TRUE(Shown("WozHome"));
 }
 

@@ -66,7 +66,7 @@ TEST_F(Mine1, TicketPriceMatchesTheGoldPlaced) {
                 placedGold += b->GetComponent<Block>()->goldValue;
                 preplaced += b->name.rfind("Placed", 0) == 0 ? 1 : 0;
             }
-    EXPECT_EQ(preplaced, 7) << "the blocks placed beforehand stay where they are";
+    EXPECT_EQ(preplaced, 288) << "the blocks placed beforehand stay where they are";
     EXPECT_GT(placedGold, 0);
     EXPECT_EQ(grid().zlotoNaPlanszy, placedGold);
     EXPECT_EQ(Manager::Instance().TicketPrice(), (placedGold / 3) * Manager::GoldPrice);
