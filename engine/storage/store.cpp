@@ -417,15 +417,15 @@ void Store::DeleteKey(std::string_view key) {
 void Store::DeleteAll() {
     cache_.clear();
     dirty_.clear();
-    if (db_) {
+    if (db_ && !scratch_) {
         clearAll_ = true;
         pending_ = true;
     }
 }
 
 void Store::MarkDirty(Map::value_type& node) {
-    if (!db_)
-        return;
+    if (!db_ || scratch_)
+        return;  // nothing to write to, or changes that must never reach the file
     if (!node.second.dirty) {
         node.second.dirty = true;
         dirty_.push_back(&node);
@@ -495,6 +495,30 @@ bool Store::WriteTransaction(std::string& error) {
     if (!sqlite3_get_autocommit(db_))
         Run(rollback_);
     return false;
+}
+
+void Store::BeginScratch() {
+    if (scratch_)
+        return;
+    Flush();  // what the player did before is saved first; a failed write stays pending and is kept
+    scratch_ = Saved{cache_, clearAll_};
+    dirty_.clear();
+    clearAll_ = false;
+    pending_ = false;
+}
+
+void Store::EndScratch() {
+    if (!scratch_)
+        return;
+    cache_ = std::move(scratch_->cache);
+    clearAll_ = scratch_->clearAll;
+    scratch_.reset();
+    // The node addresses changed with the copy: find again what still waits to be written.
+    dirty_.clear();
+    for (Map::value_type& node : cache_)
+        if (node.second.dirty)
+            dirty_.push_back(&node);
+    pending_ = clearAll_ || !dirty_.empty();
 }
 
 std::vector<Store::Entry> Store::Entries() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,6 +61,16 @@ class Store {
     /// is durable; on failure the changes stay pending for the next call. Nothing pending costs a branch.
     bool Flush() { return pending_ ? FlushPending() : persistent_; }
 
+    /// Starts a stretch of play that must leave no trace (the title screen's demo): the values stay as
+    /// they are and can be changed as usual, but nothing is written to the file until EndScratch, which
+    /// puts back the values of this moment. A run killed meanwhile leaves the file as it was here.
+    void BeginScratch();
+    /// Ends the stretch begun by BeginScratch: every value is again what it was then (changes still
+    /// waiting to be written from before it are written by the next flush). Nothing happens outside one.
+    void EndScratch();
+    /// True between BeginScratch and EndScratch.
+    bool scratch() const { return scratch_.has_value(); }
+
     /// Every stored value, sorted by key.
     std::vector<Entry> Entries() const;
     /// SQLite's full integrity check of the file: "ok" when sound, else its findings, one per line.
@@ -94,7 +105,14 @@ class Store {
     void LoadReadOnly(const std::string& file);
     void CloseDatabase();
 
+    /// What BeginScratch saw: the values (with their dirty marks) and whether a clear was pending.
+    struct Saved {
+        Map cache;
+        bool clearAll = false;
+    };
+
     Map cache_;
+    std::optional<Saved> scratch_;
     std::vector<Map::value_type*> dirty_;  ///< nodes changed since the last flush (node addresses are stable)
     bool clearAll_ = false;                ///< DeleteAll ran since the last flush
     bool pending_ = false;                 ///< something waits for a flush

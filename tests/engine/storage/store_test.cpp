@@ -268,6 +268,74 @@ TEST(StoreFlush, AFailedFlushKeepsEveryChangeForTheNextOne) {
     EXPECT_FALSE(store->HasKey("doomed"));
 }
 
+// The title screen's demo plays on the player's store: nothing it does may reach the file, even when
+// the run dies in the middle of it, and afterwards every value is the player's own again.
+TEST(StoreScratch, NothingOfAScratchStretchReachesTheFileAndItsEndPutsTheValuesBack) {
+    TempDir dir;
+    auto store = Store::Open(dir.path());
+    store->SetInt("stars_1", 3);
+    store->SetFloat("music", 0.5f);
+    store->SetInt("unflushed", 7);  // the player's change just before the demo: saved, not dropped
+
+    store->BeginScratch();
+    EXPECT_TRUE(store->scratch());
+    RawDb other(store->path());
+    EXPECT_EQ(other.IntValue("unflushed"), 7) << "what the player did before the stretch is saved first";
+    store->SetInt("stars_1", 1);
+    store->SetInt("stars_2", 2);
+    store->DeleteKey("music");
+    EXPECT_EQ(store->GetInt("stars_2"), 2) << "values change as usual during the stretch";
+    EXPECT_TRUE(store->Flush());
+    store->DeleteAll();
+    store->SetInt("stars_3", 1);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(other.IntValue("stars_1"), 3);
+    EXPECT_EQ(other.IntValue("stars_2"), std::nullopt);
+    EXPECT_EQ(other.IntValue("stars_3"), std::nullopt);
+
+    store->EndScratch();
+    EXPECT_FALSE(store->scratch());
+    EXPECT_EQ(store->GetInt("stars_1"), 3);
+    EXPECT_EQ(store->GetFloat("music"), 0.5f);
+    EXPECT_FALSE(store->HasKey("stars_2"));
+    EXPECT_FALSE(store->HasKey("stars_3"));
+    store->SetInt("stars_2", 2);  // play after the stretch is saved again
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(other.IntValue("stars_2"), 2);
+
+    // A run that ends in the middle of a stretch (the process closed or killed) leaves the file as the
+    // stretch found it.
+    store->BeginScratch();
+    store->SetInt("stars_1", 0);
+    store->DeleteAll();
+    store.reset();
+    store = Store::Open(dir.path());
+    EXPECT_EQ(store->GetInt("stars_1"), 3);
+    EXPECT_EQ(store->GetInt("stars_2"), 2);
+    EXPECT_EQ(store->GetFloat("music"), 0.5f);
+}
+
+TEST(StoreScratch, ChangesAFailedFlushLeftPendingAreStillWrittenAfterTheStretch) {
+    TempDir dir;
+    auto store = Store::Open(dir.path());
+    store->SetInt("kept", 1);
+    ASSERT_TRUE(store->Flush());
+    RawDb other(store->path());
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // another writer holds the file
+    store->SetInt("kept", 2);
+    testing::internal::CaptureStderr();
+    store->BeginScratch();  // its first flush fails: the change stays pending
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
+    store->SetInt("kept", 5);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(other.IntValue("kept"), 1);
+    store->EndScratch();
+    EXPECT_EQ(store->GetInt("kept"), 2);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(other.IntValue("kept"), 2);
+}
+
 struct Damage {
     const char* name;
     std::function<void(const std::string& dataDir, const std::string& file)> make;
