@@ -33,7 +33,7 @@
 #include "game/hud/shop_ladder_display_price.hpp"
 #include "game/hud/shop_lamp_display_price.hpp"
 #include "game/hud/ticket_price.hpp"
-#include "game/hud/time_left_display.hpp"
+#include "game/gameplay/time_left_display.hpp"
 #include "game/i18n/go.hpp"
 #include "game/i18n/level_end_desc.hpp"
 #include "game/i18n/menu_labels.hpp"

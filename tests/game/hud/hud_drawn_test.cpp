@@ -18,7 +18,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "game/hud/floating_text_controller.hpp"
-#include "game/hud/time_left_display.hpp"
+#include "game/gameplay/time_left_display.hpp"
 #include "tests/game/gameplay/mine_scenario.hpp"
 
 namespace {

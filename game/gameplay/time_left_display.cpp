@@ -1,4 +1,4 @@
-#include "game/hud/time_left_display.hpp"
+#include "game/gameplay/time_left_display.hpp"
 
 #include <algorithm>
 #include <cmath>
