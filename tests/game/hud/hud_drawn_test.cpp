@@ -17,8 +17,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
-#include "game/hud/floating_text_controller.hpp"
 #include "game/gameplay/time_left_display.hpp"
+#include "game/hud/floating_text_controller.hpp"
 #include "tests/game/gameplay/mine_scenario.hpp"
 
 namespace {
