@@ -30,6 +30,10 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius
     return World().OverlapCircleAll(b2Vec2(point.x, point.y), radius, layerMask);
 }
 
+std::vector<Collider2D*> Physics2D::CollidersInArea(Vector2 lower, Vector2 upper, LayerMask layerMask) {
+    return World().CollidersInArea(b2Vec2(lower.x, lower.y), b2Vec2(upper.x, upper.y), layerMask);
+}
+
 Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask layerMask) {
     return World().OverlapPoint(b2Vec2(point.x, point.y), layerMask);
 }

@@ -21,6 +21,10 @@ struct Physics2D {
     /// Every collider on `layerMask` that overlaps the circle, in creation order.
     static std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius,
                                                      LayerMask layerMask = DefaultRaycastLayers());
+    /// Every collider on `layerMask` whose bounds (its world-space box) reach into the rectangle from
+    /// `lower` to `upper`, in creation order: the few candidates of many small overlap tests in one area.
+    static std::vector<Collider2D*> CollidersInArea(Vector2 lower, Vector2 upper,
+                                                    LayerMask layerMask = DefaultRaycastLayers());
     /// The first collider (creation order) on `layerMask` that contains the point, or nullptr.
     static Collider2D* OverlapPoint(Vector2 point, LayerMask layerMask = DefaultRaycastLayers());
 };

@@ -289,6 +289,35 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(b2Vec2 centre, float rad
     return q.out;
 }
 
+std::vector<Collider2D*> PhysicsWorld::CollidersInArea(b2Vec2 lower, b2Vec2 upper, LayerMask mask) {
+    Sync();
+    struct Query : b2QueryCallback {
+        Vector2 lower, upper;
+        LayerMask mask;
+        std::vector<Collider2D*> out;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* col = ColliderOf(f);
+            if (!Passes(col, mask))
+                return true;
+            // The tree's boxes are fattened: keep only colliders whose own bounds reach the area.
+            const Bounds b = col->bounds();
+            if (b.max().x >= lower.x && b.min().x <= upper.x && b.max().y >= lower.y && b.min().y <= upper.y)
+                out.push_back(col);
+            return true;
+        }
+    } q;
+    q.lower = {lower.x, lower.y};
+    q.upper = {upper.x, upper.y};
+    q.mask = mask;
+    b2AABB box;
+    box.lowerBound = lower;
+    box.upperBound = upper;
+    world_.QueryAABB(&q, box);
+    std::sort(q.out.begin(), q.out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
+    q.out.erase(std::unique(q.out.begin(), q.out.end()), q.out.end());
+    return q.out;
+}
+
 Collider2D* PhysicsWorld::OverlapPoint(b2Vec2 point, LayerMask mask) {
     Sync();
     struct Query : b2QueryCallback {

@@ -44,6 +44,7 @@ class PhysicsWorld {
     RaycastHit2D Raycast(b2Vec2 origin, b2Vec2 direction, float distance, LayerMask mask);
     std::vector<Collider2D*> OverlapCircleAll(b2Vec2 centre, float radius, LayerMask mask);
     Collider2D* OverlapPoint(b2Vec2 point, LayerMask mask);
+    std::vector<Collider2D*> CollidersInArea(b2Vec2 lower, b2Vec2 upper, LayerMask mask);
     size_t colliderCount() const { return colliderCount_; }
 
   private:

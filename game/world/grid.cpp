@@ -1,5 +1,6 @@
 #include "game/world/grid.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -268,11 +269,21 @@ void Grid::CreateGrid() {
     std::vector<Node> fresh;
     fresh.reserve(static_cast<size_t>(gridSizeX) * static_cast<size_t>(gridSizeY));
     const float walkRadius = nodeRadius - kWalkableMargin;
+    // What can close a cell (borders, markers) is a handful of colliders: find them once for the whole
+    // field and test each cell's circle against those, instead of walking the physics world's tree (which
+    // holds every block and fog cell too) once per cell. The answer is the same as a circle query per cell.
+    std::vector<engine::Collider2D*> closers;
+    if (unwalkableMask.value != 0) {
+        const Vector2 reach(walkRadius, walkRadius);
+        closers = Physics2D::CollidersInArea(
+            CellCentre(0, 0) - reach, CellCentre(gridSizeX - 1, gridSizeY - 1) + reach, unwalkableMask);
+    }
     for (int32_t x = 0; x < gridSizeX; ++x) {
         for (int32_t y = 0; y < gridSizeY; ++y) {
             Vector2 centre = CellCentre(x, y);
-            bool walkable = unwalkableMask.value == 0 ||
-                            Physics2D::OverlapCircleAll(centre, walkRadius, unwalkableMask).empty();
+            bool walkable = std::none_of(closers.begin(), closers.end(), [&](const engine::Collider2D* c) {
+                return c->OverlapsCircle(centre, walkRadius);
+            });
             int32_t movementPenalty = 0;
             if (walkable) {
                 hit = Physics2D::Raycast(centre, kLeft, kCellRayLength);

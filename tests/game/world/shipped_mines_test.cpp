@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/physics2d.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/state/prefs_manager.hpp"
 #include "tests/game/frontend/start_scenario.hpp"
@@ -84,6 +85,25 @@ TEST_P(EveryMine, BuildsItsFieldAtItsSizeWithItsNumber) {
             }
         }
     }
+}
+
+// The grid finds what closes a cell once for the whole field; what it builds must be exactly what a
+// circle query in every cell gives, with markers placed in play too (one on a cell's edge).
+TEST_P(EveryMine, EachCellIsClosedExactlyWhereItsCircleMeetsABorderOrMarker) {
+    scene().Instantiate("Prefabs/Marker", engine::Vector3(3, float(surface - 1), 0));
+    scene().Instantiate("Prefabs/Marker", engine::Vector3(5.85f, float(surface - 2), 0));
+    grid->CreateGrid();
+    const float walkRadius = grid->nodeRadius - 0.2f;  // the margin the grid keeps inside a cell
+    int closed = 0;
+    for (int x = 0; x < grid->gridSizeX; ++x)
+        for (int y = 0; y < grid->gridSizeY; ++y) {
+            const engine::Vector2 centre = grid->NodeAt(x, y).worldPosition.xy();
+            const bool open =
+                engine::Physics2D::OverlapCircleAll(centre, walkRadius, grid->unwalkableMask).empty();
+            EXPECT_EQ(grid->NodeAt(x, y).walkable, open) << x << "," << y;
+            closed += open ? 0 : 1;
+        }
+    EXPECT_GE(closed, grid->gridSizeX + 2) << "the sky row and both markers' cells";
 }
 
 TEST_P(EveryMine, ItsPlacedBlocksStandAndPriceTheTicket) {
