@@ -24,12 +24,16 @@
 #include "engine/runtime/engine.hpp"
 #include "engine/storage/store.hpp"
 #include "engine/window/window.hpp"
+#include "game/autoplay/autoplay_bot.hpp"
 
 namespace app {
 namespace {
 
 constexpr float kDefaultFrameTime = 1.0f / 60.0f;
 constexpr float kLongestRealFrame = 0.1f;  // a stall (window drag, debugger) never becomes a huge step
+/// The most frames a bot run may take: 50 hours of game time at 60 frames a second, far more than every
+/// mine's clock together, so only a player that stopped acting meets it.
+constexpr int64_t kMostAutoplayFrames = 10'800'000;
 
 std::string FirstScene(engine::Engine& e, const CommandLine& cl) {
     if (cl.scene)
@@ -73,7 +77,10 @@ class Session {
         engine::Engine::Options o;
         if (cl_.contentDir)
             o.contentDir = *cl_.contentDir;
-        o.dataDir = cl_.dataDir ? *cl_.dataDir : engine::Store::DefaultDataDir();
+        // The bot plays a new game each time (in memory) unless it is given a folder of its own.
+        o.dataDir = cl_.dataDir    ? *cl_.dataDir
+                    : cl_.autoplay ? std::string()
+                                   : engine::Store::DefaultDataDir();
         o.seed = cl_.seed;
         // A recorded session must replay with the same random numbers: fix the seed and write it down.
         if (cl_.record && !o.seed)
@@ -81,6 +88,7 @@ class Session {
         seed_ = o.seed;
         try {
             engine_ = std::make_unique<engine::Engine>(o);
+            engine_->SetRendering(!cl_.noRender);
             engine::WindowOptions wo;
             wo.headless = cl_.headless;
             window_ = engine::Window::Create(wo);
@@ -154,9 +162,12 @@ class Session {
         try {
             // Every frame count is known now that the frame time is: refuse a bad one before the first
             // frame runs.
-            for (const Script::Command& c : script.commands())
+            for (const Script::Command& c : script.commands()) {
                 if (c.op == Script::Op::kWait || c.op == Script::Op::kFrames)
                     script.FrameCount(c, frameTime_);
+                if (c.op == Script::Op::kScreenshot && cl_.noRender)
+                    throw script.Error(c, "screenshot: nothing is drawn with --no-render");
+            }
             for (const Script::Command& c : script.commands())
                 if (!RunCommand(script, c))
                     return 0;
@@ -165,6 +176,30 @@ class Session {
             return 1;
         }
         return 0;
+    }
+
+    /// The built-in player plays until it has played every mine (or lost one); 0 when every mine was
+    /// won. Each mine's result goes to stdout as one JSON line.
+    int RunAutoplay() {
+        game::AutoplayBot::Options o;
+        if (cl_.autoplayUntil)
+            o.lastMine = static_cast<int32_t>(*cl_.autoplayUntil);
+        o.onMine = [](const game::MineResult& r) {
+            std::fprintf(stdout, "%s\n", r.ToJson().c_str());
+            std::fflush(stdout);
+        };
+        game::AutoplayBot bot(o);
+        while (!bot.finished()) {
+            bot.Step();
+            if (!Frame())
+                return 1;  // the window was closed before the end
+            if (framesRun_ >= kMostAutoplayFrames) {
+                std::fprintf(stderr, "tarrowby: --autoplay: the player made no progress in %lld frames\n",
+                             static_cast<long long>(framesRun_));
+                return 1;
+            }
+        }
+        return bot.allWon() ? 0 : 1;
     }
 
     /// Frames until the window closes.
@@ -286,6 +321,10 @@ int Run(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (std::string why = CheckCombination(cl); !why.empty()) {
+        std::fprintf(stderr, "tarrowby: %s\n%s", why.c_str(), UsageText());
+        return 2;
+    }
     if (cl.deviceLanguage)
         engine::platform::SetDeviceLanguageOverride(*cl.deviceLanguage);
     // A headless run has no browser to open: a link is logged instead, and counts as opened.
@@ -305,16 +344,20 @@ int Run(int argc, char** argv) {
         }
         engine::Log::SetQuiet(true);  // stdout carries the dumps
     }
+    if (cl.autoplay)
+        engine::Log::SetQuiet(true);  // stdout carries the mines' results
 
     // Headless, scripted and recorded runs step a fixed frame time so that they repeat exactly; a
     // windowed game played by hand follows the clock.
-    bool fixedTime = cl.headless || script || cl.record || cl.frameTime;
+    bool fixedTime = cl.headless || script || cl.record || cl.frameTime || cl.autoplay;
     float frameTime = cl.frameTime.value_or(kDefaultFrameTime);
 
     Session session(cl, frameTime, fixedTime);
     if (auto failed = session.Start())
         return *failed;
-    int code = script ? session.RunScript(*script) : session.RunInteractive();
+    int code = script        ? session.RunScript(*script)
+               : cl.autoplay ? session.RunAutoplay()
+                             : session.RunInteractive();
     if (!session.FinishRecording() && code == 0)
         code = 1;
     return code;
