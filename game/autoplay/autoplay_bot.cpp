@@ -1,7 +1,6 @@
 #include "game/autoplay/autoplay_bot.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
@@ -14,8 +13,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/hit_test.hpp"
-#include "engine/physics/collider2d.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/collider2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/ui/button.hpp"
@@ -39,17 +38,11 @@ constexpr int32_t kStillFrames = 30;
 /// Seconds after the carriage's window opened when all its stars have come up (they come 0.5 s apart).
 constexpr float kStarsShown = 1.6f;
 /// Units of gold one trip is worth making when the backpack cannot take the next find.
-const float kBankDistanceWeight = std::getenv("BOT_W") ? std::atof(std::getenv("BOT_W")) : 0.35f;
+/// How much the walk back to the bank counts against a find (the walk is shared by a backpack's load).
+constexpr float kBankDistanceWeight = 0.7f;
 
 bool SamePoint(engine::Vector2 a, engine::Vector2 b, float eps) {
     return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps;
-}
-
-/// The miner's animation flag (what his animation shows).
-bool MinerShows(engine::Scene& scene, const char* flag) {
-    Player* p = scene.FindObjectOfType<Player>();
-    engine::Animator* a = p ? p->gameObject()->GetComponent<engine::Animator>() : nullptr;
-    return a && a->GetBool(flag);
 }
 
 /// Star animators under `panel` that have come up.
@@ -86,9 +79,16 @@ engine::GameObject* ShownButtonEndingWith(const engine::GameObject& root, std::s
 AutoplayBot::AutoplayBot(Options options) : options_(std::move(options)) {}
 AutoplayBot::~AutoplayBot() = default;
 
-engine::GameObject* AutoplayBot::Shown(engine::Scene& scene, const char* name) const {
-    engine::GameObject* go = scene.FindIncludingInactive(name);
-    return go && go->activeInHierarchy() ? go : nullptr;
+engine::GameObject* AutoplayBot::Shown(engine::Scene& scene, const char* name) {
+    auto [it, added] = windows_.try_emplace(name, nullptr);
+    if (added)
+        it->second = scene.FindIncludingInactive(name);
+    engine::GameObject* go = it->second;
+    return go && !go->isDestroyed() && go->activeInHierarchy() ? go : nullptr;
+}
+
+bool AutoplayBot::MinerShows(const char* flag) const {
+    return sources_.minerAnimator && sources_.minerAnimator->GetBool(flag);
 }
 
 bool AutoplayBot::Press(engine::Scene& scene, const std::string& name) {
@@ -107,9 +107,9 @@ bool AutoplayBot::TapWorld(engine::Scene& scene, engine::Vector2 world) {
     if (!cam)
         return false;
     // A cell under a building's picture would tap the building: touch another part of the cell then.
-    for (engine::Vector2 offset : {engine::Vector2(0.0f, 0.0f), engine::Vector2(0.0f, -0.4f),
-                                   engine::Vector2(-0.4f, -0.4f), engine::Vector2(0.4f, -0.4f),
-                                   engine::Vector2(-0.4f, 0.0f), engine::Vector2(0.4f, 0.0f)}) {
+    for (engine::Vector2 offset :
+         {engine::Vector2(0.0f, 0.0f), engine::Vector2(0.0f, -0.4f), engine::Vector2(-0.4f, -0.4f),
+          engine::Vector2(0.4f, -0.4f), engine::Vector2(-0.4f, 0.0f), engine::Vector2(0.4f, 0.0f)}) {
         engine::Vector2 at = world + offset;
         engine::Vector2 p = cam->WorldToScreenPoint({at.x, at.y, 0.0f}).xy();
         if (p.x < 0.0f || p.y < 0.0f || p.x >= static_cast<float>(engine::Screen::width()) ||
@@ -146,6 +146,8 @@ void AutoplayBot::Step() {
         buildingStill_.reset();
         shopping_.clear();
         refused_.clear();
+        windows_.clear();
+        sources_ = {};
         target_.reset();
         upgradesBought_ = 0;
         ratedAt_ = -1.0f;
@@ -171,7 +173,11 @@ void AutoplayBot::StepStartScene(engine::Scene& scene) {
 }
 
 void AutoplayBot::StepMine(engine::Scene& scene) {
-    std::optional<MineView> seen = MineView::Look(scene);
+    if (!sources_.grid)
+        sources_ = MineView::Sources::Find(scene);
+    // Between decisions the miner and the counters are all he watches; the field is looked at when he
+    // chooses where to go next.
+    std::optional<MineView> seen = MineView::Look(scene, sources_, false);
     if (!seen)
         return;
     const MineView& view = *seen;
@@ -184,16 +190,6 @@ void AutoplayBot::StepMine(engine::Scene& scene) {
         goldDug_ += view.counters().gold - lastGold_;
     lastGold_ = view.counters().gold;
 
-    if (std::getenv("BOT_TRACE")) {
-        static int acc[5];
-        int k = Shown(scene, "BankWindow") || Shown(scene, "ShopWindow") || Shown(scene, "WozWindow") ? 0
-                : MinerShows(scene, "isDigging")                                                   ? 1
-                : MinerShows(scene, "isRunning")                                                   ? 2
-                                                                                                   : 3;
-        acc[k]++;
-        if (engine::Time::frameCount() % 600 == 0)
-            std::fprintf(stderr, "ACC win=%d dig=%d run=%d idle=%d\n", acc[0], acc[1], acc[2], acc[3]);
-    }
     if (StepWindows(scene, view))
         return;
     if (move_) {
@@ -203,7 +199,7 @@ void AutoplayBot::StepMine(engine::Scene& scene) {
     }
     if (buildingStill_) {
         // Walking to a building after tapping it; its window opens when he walks in.
-        bool still = SamePoint(view.miner(), lastMiner_, 1e-4f) && !MinerShows(scene, "isDigging");
+        bool still = SamePoint(view.miner(), lastMiner_, 1e-4f) && !MinerShows("isDigging");
         lastMiner_ = view.miner();
         *buildingStill_ = still ? *buildingStill_ + 1 : 0;
         if (*buildingStill_ < kStillFrames)
@@ -213,7 +209,8 @@ void AutoplayBot::StepMine(engine::Scene& scene) {
         approachFromRight_ = !approachFromRight_;
         stepAway_ = true;
     }
-    Decide(scene, view);
+    if (std::optional<MineView> full = MineView::Look(scene, sources_, true))
+        Decide(scene, *full);
 }
 
 bool AutoplayBot::StepWindows(engine::Scene& scene, const MineView& view) {
@@ -314,12 +311,10 @@ bool AutoplayBot::StepWindows(engine::Scene& scene, const MineView& view) {
 
 void AutoplayBot::FollowMove(const MineView& view) {
     Move& m = *move_;
-    engine::Scene& scene = *engine::RunContext::Current().activeScene();
-    bool digging = MinerShows(scene, "isDigging");
+    bool digging = MinerShows("isDigging");
     engine::Vector2 target(static_cast<float>(m.toX), static_cast<float>(m.toY));
-    if (!digging && view.minerX() == m.toX && view.minerY() == m.toY && SamePoint(view.miner(), target, 1e-3f)) {
-        if (std::getenv("BOT_TRACE"))
-            std::fprintf(stderr, "TRACE arrived (%d,%d) after %lld\n", m.toX, m.toY, (long long)m.frames);
+    if (!digging && view.minerX() == m.toX && view.minerY() == m.toY &&
+        SamePoint(view.miner(), target, 1e-3f)) {
         move_.reset();
         return;
     }
@@ -328,13 +323,10 @@ void AutoplayBot::FollowMove(const MineView& view) {
     m.stillFrames = still ? m.stillFrames + 1 : 0;
     ++m.frames;
     if (m.stillFrames >= kStillFrames) {
-        if (std::getenv("BOT_TRACE"))
-            std::fprintf(stderr, "TRACE refused (%d,%d)->(%d,%d)\n", m.fromX, m.fromY, m.toX, m.toY);
         // Refused (no energy, no ladder, no firm ground) or the tap found no way: do not try it again.
-        refused_.insert({static_cast<size_t>(m.fromX) * static_cast<size_t>(view.height()) +
-                             static_cast<size_t>(m.fromY),
-                         static_cast<size_t>(m.toX) * static_cast<size_t>(view.height()) +
-                             static_cast<size_t>(m.toY)});
+        refused_.insert(
+            {static_cast<size_t>(m.fromX) * static_cast<size_t>(view.height()) + static_cast<size_t>(m.fromY),
+             static_cast<size_t>(m.toX) * static_cast<size_t>(view.height()) + static_cast<size_t>(m.toY)});
         move_.reset();
     }
 }
@@ -348,7 +340,8 @@ bool AutoplayBot::Head(const MineView& view, const RoutePlanner& plan, int32_t x
     // takes as well: tap its far end. A block on the way is tapped on its own, so that it is dug from the
     // planned side.
     size_t open = 0;
-    while (open < route.size() && view.At(route[open].first, route[open].second).kind != MineView::Kind::Block &&
+    while (open < route.size() &&
+           view.At(route[open].first, route[open].second).kind != MineView::Kind::Block &&
            std::abs(route[open].first - view.minerX()) + std::abs(route[open].second - view.minerY()) ==
                static_cast<int32_t>(open + 1))
         ++open;
@@ -383,50 +376,54 @@ void AutoplayBot::PlanShopping(const MineView& view) {
     // Early in a mine the upgrades pay back many times: a wider lamp (fewer blind digs), a sharper pick
     // and faster boots (every dig and every step after).
     if (upgradesBought_ < 1 && need > 15 * Manager::GoldPrice) {
-        for (auto [item, buy, price] : {std::tuple{"ShopItemLamp", "ShopLampBuyCoins", Manager::priceLampCoins},
-                                        std::tuple{"ShopItemMiningpick", "ShopMiningpickBuyCoins",
-                                                   Manager::priceMiningpickTimeCoins},
-                                        std::tuple{"ShopItemBoots", "ShopBootsBuyCoins", Manager::priceBootsCoins}})
+        for (auto [item, buy, price] :
+             {std::tuple{"ShopItemLamp", "ShopLampBuyCoins", Manager::priceLampCoins},
+              std::tuple{"ShopItemMiningpick", "ShopMiningpickBuyCoins", Manager::priceMiningpickTimeCoins},
+              std::tuple{"ShopItemBoots", "ShopBootsBuyCoins", Manager::priceBootsCoins}})
             if (coins >= price + Manager::priceEnergy) {
                 shopping_.insert(shopping_.end(), {item, buy, "ShopBackButton"});
                 coins -= price;
             }
         ++upgradesBought_;
     }
-    if (c.ladders < 4 && coins >= Manager::priceLadderCoins) {
+    if (c.ladders < 10 && coins >= Manager::priceLadderCoins) {
         shopping_.insert(shopping_.end(), {"ShopItemLadder", "ShopLadderBuyCoins", "ShopBackButton"});
         coins -= Manager::priceLadderCoins;
     }
     // A bigger backpack saves trips to the bank while much gold is still to be carried.
     if (c.diamonds >= Manager::priceBackpackDiamonds) {
         shopping_.insert(shopping_.end(), {"ShopItemBackpack", "ShopBackpackBuyDiamonds", "ShopBackButton"});
-    } else if (need > 20 * Manager::GoldPrice && c.capacity < 30 && coins >= Manager::priceBackpackCoins * 2) {
+    } else if (need > 20 * Manager::GoldPrice && c.capacity < 30 &&
+               coins >= Manager::priceBackpackCoins * 2) {
         shopping_.insert(shopping_.end(), {"ShopItemBackpack", "ShopBackpackBuyCoins", "ShopBackButton"});
     }
+}
+
+float AutoplayBot::BankX(engine::Scene& scene, const MineView& view) {
+    if (Bank* bank = scene.FindObjectOfType<Bank>())
+        return bank->transform().position().x;
+    return static_cast<float>(view.minerX());
 }
 
 bool AutoplayBot::AnyGoldInReach(const MineView& view, const RoutePlanner& plan) {
     for (int32_t x = 0; x < view.width(); ++x)
         for (int32_t y = 0; y < view.height(); ++y)
-            if (view.At(x, y).kind == MineView::Kind::Block && view.At(x, y).goldValue > 0 && plan.Reaches(x, y))
+            if (view.At(x, y).kind == MineView::Kind::Block && view.At(x, y).goldValue > 0 &&
+                plan.Reaches(x, y))
                 return true;
     return false;
 }
 
 void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
     const MineView::Counters& c = view.counters();
-    if (std::getenv("BOT_TRACE"))
-        std::fprintf(stderr, "TRACE t=%.1f miner=(%d,%d) gold=%d/%d bank=%d en=%d lad=%d ticket=%d errand=%d refused=%zu\n", clock_,
-                     view.minerX(), view.minerY(), c.gold, c.capacity, c.bank, c.energy, c.ladders, c.ticket,
-                     static_cast<int>(errand_), refused_.size());
     RoutePlanner::Means means;
     means.energy = c.energy;
     means.backpackRoom = std::max(c.capacity - c.gold, 0);
     means.ladders = c.ladders;
     Manager& run = Manager::Instance();
     means.walkSeconds = engine::Time::fixedDeltaTime() /
-                        (Manager::basePlayerSpeed * (1.0f + Manager::buyBootsExtraSpeed *
-                                                                static_cast<float>(run.BootsMultiplayer())));
+                        (Manager::basePlayerSpeed *
+                         (1.0f + Manager::buyBootsExtraSpeed * static_cast<float>(run.BootsMultiplayer())));
     means.digSeconds = Manager::baseDiggingTime *
                        (1.0f - Manager::buyExtraMiningTime * static_cast<float>(run.MiningPickMultiplayer()));
     RoutePlanner plan(view, means, refused_);
@@ -436,6 +433,14 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
         errand_ = Errand::Carriage;
     else if (errand_ == Errand::None && c.gold > 0 && c.gold * Manager::GoldPrice >= need)
         errand_ = Errand::Bank;
+    // The clock: leave time to carry what he has to the bank and ride.
+    if (errand_ == Errand::None && c.gold > 0 && c.timeTotal > 0.0f) {
+        float home = means.walkSeconds *
+                     (static_cast<float>(std::abs(view.minerX() - static_cast<int32_t>(BankX(scene, view)))) +
+                      static_cast<float>(std::max(surfaceRow_ - view.minerY(), 0)));
+        if (c.timeLeft < home * 1.3f + 8.0f)
+            errand_ = Errand::Bank;
+    }
     // Short of ladders he can only dig sideways, short of energy not at all: sell, and buy more.
     if (errand_ == Errand::None && (c.ladders < 2 || c.energy < 8)) {
         if (c.gold > 0) {
@@ -451,9 +456,7 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
         return;
     }
 
-    float bankX = static_cast<float>(view.minerX());
-    if (Bank* bank = scene.FindObjectOfType<Bank>())
-        bankX = bank->transform().position().x;
+    float bankX = BankX(scene, view);
     auto byFog = [&](int32_t x, int32_t y) {
         for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
             if (view.Inside(x + dx, y + dy) && view.At(x + dx, y + dy).kind == MineView::Kind::Fog)
@@ -529,14 +532,6 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
         targetIsGold_ = false;
         stuck_ = 0;
         return;
-    }
-    if (std::getenv("BOT_TRACE")) {
-        int n = 0;
-        for (int32_t x = 0; x < view.width(); ++x)
-            for (int32_t y = 0; y < view.height(); ++y)
-                n += plan.Reaches(x, y);
-        std::fprintf(stderr, "TRACE stuck reach=%d best=%d,%d ex=%d,%d left=%d right=%d\n", n, bestX, bestY, ex, ey,
-                     (int)view.At(view.minerX() - 1, view.minerY()).kind, (int)view.At(view.minerX() + 1, view.minerY()).kind);
     }
     // Stuck where he is: fog still fading around him clears in a moment; otherwise sell what he carries,
     // or buy what is missing.

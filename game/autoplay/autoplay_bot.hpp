@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/core/vector.hpp"
 #include "game/autoplay/mine_result.hpp"
+#include "game/autoplay/mine_view.hpp"
 
 namespace engine {
 class Scene;
@@ -17,7 +19,6 @@ class GameObject;
 
 namespace game {
 
-class MineView;
 class RoutePlanner;
 
 /// The built-in player. It looks at the screen the way a person does (the open cells of the mine, the
@@ -61,6 +62,8 @@ class AutoplayBot {
     bool StepWindows(engine::Scene& scene, const MineView& view);
     void FollowMove(const MineView& view);
     void Decide(engine::Scene& scene, const MineView& view);
+    /// Where the bank stands along the surface.
+    static float BankX(engine::Scene& scene, const MineView& view);
     /// Whether some gold block can be reached.
     static bool AnyGoldInReach(const MineView& view, const RoutePlanner& plan);
     void GoToBuilding(engine::Scene& scene, const MineView& view, const RoutePlanner& plan);
@@ -74,7 +77,10 @@ class AutoplayBot {
     /// Taps the screen pixel of a world point; false when it is off the screen or under a panel.
     bool TapWorld(engine::Scene& scene, engine::Vector2 world);
     void Wait(float seconds) { readyAt_ = clock_ + seconds; }
-    engine::GameObject* Shown(engine::Scene& scene, const char* name) const;
+    /// The object of that name when it is shown (looked up once per scene).
+    engine::GameObject* Shown(engine::Scene& scene, const char* name);
+    /// The miner's animation flag (what his animation shows).
+    bool MinerShows(const char* flag) const;
 
     Options options_;
     bool finished_ = false;
@@ -89,6 +95,8 @@ class AutoplayBot {
     const engine::Scene* scene_ = nullptr;
 
     // ---- the mine being played ----
+    MineView::Sources sources_;
+    std::map<std::string, engine::GameObject*, std::less<>> windows_;
     int32_t mine_ = 0;
     float mineStart_ = 0.0f;
     int32_t surfaceRow_ = -1;

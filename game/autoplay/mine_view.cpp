@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/scene.hpp"
@@ -25,14 +26,15 @@
 namespace game {
 namespace {
 
-/// The text of the label on the object of the first active component of type T ("" when none).
+/// The label on the object of the first active component of type T (nullptr when none).
 template <class T>
-std::string LabelOf(const engine::Scene& scene) {
+engine::Text* LabelOf(const engine::Scene& scene) {
     T* c = scene.FindObjectOfType<T>();
-    if (!c)
-        return {};
-    engine::Text* text = c->gameObject()->template GetComponent<engine::Text>();
-    return text ? text->text : std::string();
+    return c ? c->gameObject()->template GetComponent<engine::Text>() : nullptr;
+}
+
+std::string TextOf(const engine::Text* t) {
+    return t ? t->text : std::string();
 }
 
 }  // namespace
@@ -48,14 +50,108 @@ int32_t MineView::ReadNumber(const std::string& label, size_t from) {
     return static_cast<int32_t>(negative ? -v : v);
 }
 
-std::optional<MineView> MineView::Look(const engine::Scene& scene) {
-    Grid* grid = scene.FindObjectOfType<Grid>();
-    Player* player = scene.FindObjectOfType<Player>();
+MineView MineView::FromRows(const std::vector<std::string>& rows, const Counters& counters) {
+    MineView v;
+    v.height_ = static_cast<int32_t>(rows.size());
+    for (const std::string& r : rows)
+        v.width_ = std::max(v.width_, static_cast<int32_t>(r.size()));
+    v.cells_.assign(static_cast<size_t>(v.width_) * static_cast<size_t>(v.height_), Cell{Kind::Wall});
+    v.counters_ = counters;
+    for (int32_t row = 0; row < v.height_; ++row) {
+        int32_t y = v.height_ - 1 - row;
+        const std::string& r = rows[static_cast<size_t>(row)];
+        for (int32_t x = 0; x < static_cast<int32_t>(r.size()); ++x) {
+            Cell& c = v.cells_[v.Index(x, y)];
+            char ch = r[static_cast<size_t>(x)];
+            switch (ch) {
+                case 'M':
+                    v.miner_ = {static_cast<float>(x), static_cast<float>(y)};
+                    v.minerX_ = x;
+                    v.minerY_ = y;
+                    c = Cell{Kind::Empty};
+                    break;
+                case '.':
+                    c = Cell{Kind::Empty};
+                    break;
+                case 'L':
+                    c = Cell{Kind::Empty, 0, 0, true};
+                    break;
+                case 'd':
+                    c = Cell{Kind::Block, 1, 0};
+                    break;
+                case 's':
+                    c = Cell{Kind::Block, 3, 0};
+                    break;
+                case '1':
+                case '2':
+                case '3':
+                    c = Cell{Kind::Block, 2, ch - '0'};
+                    break;
+                case '~':
+                    c = Cell{Kind::Fog};
+                    break;
+                default:
+                    c = Cell{Kind::Wall};
+                    break;
+            }
+        }
+    }
+    return v;
+}
+
+MineView::Sources MineView::Sources::Find(const engine::Scene& scene) {
+    Sources s;
+    s.grid = scene.FindObjectOfType<Grid>();
+    s.player = scene.FindObjectOfType<Player>();
+    s.minerAnimator = s.player ? s.player->gameObject()->GetComponent<engine::Animator>() : nullptr;
+    s.gold = LabelOf<GoldDisplay>(scene);
+    s.backpack = LabelOf<BackpackCapacityDisplay>(scene);
+    s.bank = LabelOf<BankDisplay>(scene);
+    s.energy = LabelOf<EnergyDisplay>(scene);
+    s.ladders = LabelOf<LeddersDisplay>(scene);
+    s.ticket = LabelOf<TicketPrice>(scene);
+    s.diamonds = LabelOf<DiamondsDisplay>(scene);
+    engine::GameObject* bar = scene.Find("TimeBar");
+    s.time = bar ? bar->GetComponent<engine::Slider>() : scene.FindObjectOfType<engine::Slider>();
+    return s;
+}
+
+void MineView::ReadCountersAndMiner(const Sources& sources) {
+    const Grid& grid = *sources.grid;
+    engine::Vector3 m = sources.player->transform().position();
+    miner_ = {m.x, m.y};
+    minerX_ = static_cast<int32_t>(
+        std::lround((m.x - grid.worldBottomLeft.x - grid.nodeRadius) / grid.nodeDiameter));
+    minerY_ = static_cast<int32_t>(
+        std::lround((m.y - grid.worldBottomLeft.y - grid.nodeRadius) / grid.nodeDiameter));
+
+    Counters& k = counters_;
+    k.gold = ReadNumber(TextOf(sources.gold));
+    std::string backpack = TextOf(sources.backpack);
+    size_t slash = backpack.find('/');
+    k.capacity = slash == std::string::npos ? 0 : ReadNumber(backpack, slash + 1);
+    k.bank = ReadNumber(TextOf(sources.bank));
+    k.energy = ReadNumber(TextOf(sources.energy));
+    k.ladders = ReadNumber(TextOf(sources.ladders));
+    k.ticket = ReadNumber(TextOf(sources.ticket));
+    k.diamonds = ReadNumber(TextOf(sources.diamonds));
+    if (sources.time) {
+        k.timeLeft = sources.time->value();
+        k.timeTotal = sources.time->maxValue;
+    }
+}
+
+std::optional<MineView> MineView::Look(const engine::Scene& scene, const Sources& sources, bool cells) {
+    Grid* grid = sources.grid;
+    Player* player = sources.player;
     if (!grid || !player || grid->gridSizeX <= 0 || grid->gridSizeY <= 0 || grid->nodeDiameter <= 0.0f)
         return std::nullopt;
     MineView v;
     v.width_ = grid->gridSizeX;
     v.height_ = grid->gridSizeY;
+    v.ReadCountersAndMiner(sources);
+    if (!cells)
+        return v;
     v.cells_.assign(static_cast<size_t>(v.width_) * static_cast<size_t>(v.height_), Cell{Kind::Empty});
 
     const engine::Vector2 origin = grid->worldBottomLeft;
@@ -103,29 +199,6 @@ std::optional<MineView> MineView::Look(const engine::Scene& scene) {
         if (cellOf(go->transform().position(), x, y))
             v.cells_[v.Index(x, y)] = Cell{Kind::Fog};
 
-    engine::Vector3 m = player->transform().position();
-    v.miner_ = {m.x, m.y};
-    int32_t mx = 0, my = 0;
-    cellOf(m, mx, my);
-    v.minerX_ = mx;
-    v.minerY_ = my;
-
-    Counters& k = v.counters_;
-    k.gold = ReadNumber(LabelOf<GoldDisplay>(scene));
-    std::string backpack = LabelOf<BackpackCapacityDisplay>(scene);
-    size_t slash = backpack.find('/');
-    k.capacity = slash == std::string::npos ? 0 : ReadNumber(backpack, slash + 1);
-    k.bank = ReadNumber(LabelOf<BankDisplay>(scene));
-    k.energy = ReadNumber(LabelOf<EnergyDisplay>(scene));
-    k.ladders = ReadNumber(LabelOf<LeddersDisplay>(scene));
-    k.ticket = ReadNumber(LabelOf<TicketPrice>(scene));
-    k.diamonds = ReadNumber(LabelOf<DiamondsDisplay>(scene));
-    engine::GameObject* bar = scene.Find("TimeBar");
-    engine::Slider* s = bar ? bar->GetComponent<engine::Slider>() : scene.FindObjectOfType<engine::Slider>();
-    if (s) {
-        k.timeLeft = s->value();
-        k.timeTotal = s->maxValue;
-    }
     return v;
 }
 

@@ -8,9 +8,15 @@
 
 namespace engine {
 class Scene;
-}
+class Text;
+class Slider;
+class Animator;
+}  // namespace engine
 
 namespace game {
+
+class Grid;
+class Player;
 
 /// What a player sees of a mine at one moment: the cells that the fog leaves open (blocks, hollows,
 /// ladders, walls), the miner, and the numbers of the top bar. Fogged cells are only known to be fogged.
@@ -38,9 +44,37 @@ class MineView {
         float timeTotal = 0.0f;
     };
 
+    /// Where a mine scene shows what the view reads: the field, the miner, the top bar's labels. Found
+    /// once per scene; the objects live as long as it does.
+    struct Sources {
+        Grid* grid = nullptr;
+        Player* player = nullptr;
+        engine::Animator* minerAnimator = nullptr;
+        engine::Text* gold = nullptr;
+        engine::Text* backpack = nullptr;
+        engine::Text* bank = nullptr;
+        engine::Text* energy = nullptr;
+        engine::Text* ladders = nullptr;
+        engine::Text* ticket = nullptr;
+        engine::Text* diamonds = nullptr;
+        engine::Slider* time = nullptr;
+        /// Finds them in a mine scene.
+        static Sources Find(const engine::Scene& scene);
+    };
+
     /// Looks at the running mine scene; nothing when the scene is not a mine or its field is not built
-    /// yet.
-    static std::optional<MineView> Look(const engine::Scene& scene);
+    /// yet. Without `cells` only the miner and the counters are read (the field's size too), which is
+    /// all a walk under way needs; At() must not be called then.
+    static std::optional<MineView> Look(const engine::Scene& scene, const Sources& sources,
+                                        bool cells = true);
+    static std::optional<MineView> Look(const engine::Scene& scene) {
+        return Look(scene, Sources::Find(scene));
+    }
+
+    /// A view drawn from text, for tests and benchmarks: `rows` top row first, one character a cell:
+    /// '.' open, 'L' open with a ladder, 'd' dirt, '1'..'3' gold of that value, 's' stone, '#' wall, '~'
+    /// fog, 'M' the miner (open). Counters as given.
+    static MineView FromRows(const std::vector<std::string>& rows, const Counters& counters);
 
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
@@ -56,6 +90,7 @@ class MineView {
     static int32_t ReadNumber(const std::string& label, size_t from = 0);
 
   private:
+    void ReadCountersAndMiner(const Sources& sources);
     size_t Index(int32_t x, int32_t y) const {
         return static_cast<size_t>(x) * static_cast<size_t>(height_) + static_cast<size_t>(y);
     }

@@ -52,7 +52,7 @@ RoutePlanner::RoutePlanner(const MineView& view, const Means& means,
             if (c.kind == MineView::Kind::Fog || c.kind == MineView::Kind::Wall)
                 continue;
             if (c.kind == MineView::Kind::Block) {
-                bool below = ny < y, above = ny > y;
+                bool below = ny<y, above = ny> y;
                 energy += c.moveCost;
                 if (energy > means.energy || c.goldValue > means.backpackRoom)
                     continue;

@@ -27,7 +27,8 @@ class RoutePlanner {
 
     /// Plans from the miner's cell; `refused` holds steps (from-cell index, to-cell index) that the miner
     /// was refused before, which are not tried again.
-    RoutePlanner(const MineView& view, const Means& means, const std::set<std::pair<size_t, size_t>>& refused);
+    RoutePlanner(const MineView& view, const Means& means,
+                 const std::set<std::pair<size_t, size_t>>& refused);
 
     /// Whether the cell can be reached.
     bool Reaches(int32_t x, int32_t y) const { return view_.Inside(x, y) && seconds_[Index(x, y)] < kFar; }

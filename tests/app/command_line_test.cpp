@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, AutoplayOptions) {
     app::CommandLine cl;
     std::string error;
-    ASSERT_TRUE(Parse({"--autoplay", "--headless", "--no-render", "--seed", "4", "--autoplay-until", "3"}, cl, error))
+    ASSERT_TRUE(
+        Parse({"--autoplay", "--headless", "--no-render", "--seed", "4", "--autoplay-until", "3"}, cl, error))
         << error;
     EXPECT_TRUE(cl.autoplay);
     EXPECT_TRUE(cl.noRender);
@@ -117,15 +118,14 @@ TEST_P(CommandLineCombinations, AreRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineCombinations,
-    ::testing::Values(BadCombination{"NoRenderInAWindow", {"--no-render"}, "--no-render needs --headless"},
-                      BadCombination{"NoRenderFirstFrame",
-                                     {"--headless", "--no-render", "--exit-after-first-frame"},
-                                     "draws none"},
-                      BadCombination{"UntilWithoutAutoplay", {"--autoplay-until", "2"}, "needs --autoplay"},
-                      BadCombination{"AutoplayAndScript", {"--autoplay", "--script", "s.txt"}, "give one"},
-                      BadCombination{"AutoplayRecorded", {"--autoplay", "--record", "r.txt"}, "cannot be recorded"},
-                      BadCombination{"AutoplayFromAScene", {"--autoplay", "--scene", "01_mine2"}, "start scene"},
-                      BadCombination{"AutoplayFirstFrame",
-                                     {"--autoplay", "--exit-after-first-frame"},
-                                     "cannot be combined"}),
+    ::testing::Values(
+        BadCombination{"NoRenderInAWindow", {"--no-render"}, "--no-render needs --headless"},
+        BadCombination{
+            "NoRenderFirstFrame", {"--headless", "--no-render", "--exit-after-first-frame"}, "draws none"},
+        BadCombination{"UntilWithoutAutoplay", {"--autoplay-until", "2"}, "needs --autoplay"},
+        BadCombination{"AutoplayAndScript", {"--autoplay", "--script", "s.txt"}, "give one"},
+        BadCombination{"AutoplayRecorded", {"--autoplay", "--record", "r.txt"}, "cannot be recorded"},
+        BadCombination{"AutoplayFromAScene", {"--autoplay", "--scene", "01_mine2"}, "start scene"},
+        BadCombination{
+            "AutoplayFirstFrame", {"--autoplay", "--exit-after-first-frame"}, "cannot be combined"}),
     [](const ::testing::TestParamInfo<BadCombination>& i) { return std::string(i.param.name); });
