@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/command_line.hpp"
 #include "app/script.hpp"
@@ -15,6 +16,8 @@
 #include "app/state_dump.hpp"
 #include "engine/audio/audio_module.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/hit_test.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
@@ -24,6 +27,7 @@
 #include "engine/runtime/engine.hpp"
 #include "engine/storage/store.hpp"
 #include "engine/window/window.hpp"
+#include "game/autoplay/attract_mode.hpp"
 #include "game/autoplay/autoplay_bot.hpp"
 
 namespace app {
@@ -202,10 +206,27 @@ class Session {
         return bot.allWon() ? 0 : 1;
     }
 
-    /// Frames until the window closes.
+    /// Frames until the window closes. A scene with an attract mode (the title screen) hands the game to
+    /// the built-in player after its idle time; the first tap or key gives it back, on the title screen.
     int RunInteractive() {
-        while (Frame()) {
+        for (;;) {
+            bool input = RealInputWaiting();
+            if (demo_) {
+                if (input || demo_->finished())
+                    EndDemo(true);
+                else
+                    demo_->Step();
+            } else if (engine::Scene* scene = engine_->activeScene()) {
+                game::AttractMode* attract = scene->FindObjectOfType<game::AttractMode>();
+                idle_ = input || !attract ? 0.0f : idle_ + engine::Time::unscaledDeltaTime();
+                if (attract && attract->idleSeconds > 0.0f && idle_ >= attract->idleSeconds)
+                    StartDemo();
+            }
+            if (!Frame())
+                break;
         }
+        if (demo_)
+            EndDemo(false);
         return 0;
     }
 
@@ -221,6 +242,42 @@ class Session {
     }
 
   private:
+    /// A tap, click or key of a person waits in the platform's queue (read without taking it).
+    static bool RealInputWaiting() {
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN) > 0 ||
+               SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0 ||
+               SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FINGERDOWN, SDL_FINGERDOWN) > 0;
+    }
+
+    /// The demo plays on the player's own store: what it changes (progress, tutorial flag, diamonds) is
+    /// put back when it ends.
+    void StartDemo() {
+        savedPrefs_ = engine_->store().Entries();
+        demo_ = std::make_unique<game::AutoplayBot>(game::AutoplayBot::Options{});
+        idle_ = 0.0f;
+    }
+
+    void EndDemo(bool toTitle) {
+        demo_.reset();
+        engine::Store& store = engine_->store();
+        store.DeleteAll();
+        for (const engine::Store::Entry& e : savedPrefs_) {
+            if (e.isFloat)
+                store.SetFloat(e.key, e.f);
+            else
+                store.SetInt(e.key, e.i);
+        }
+        savedPrefs_.clear();
+        // The tap that ended the demo only ends it: it presses nothing on the way back.
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+        SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+        SDL_FlushEvents(SDL_FINGERDOWN, SDL_FINGERMOTION);
+        if (toTitle && engine_->content().SceneExists("00_start"))
+            engine_->RequestSceneLoad("00_start");
+        idle_ = 0.0f;
+    }
+
     /// A game played by hand never runs faster than the display shows frames, even where the display
     /// does not hold presenting back (no vsync): the rest of the frame's time is spent waiting, and a
     /// tap or a key ends the wait at once.
@@ -303,6 +360,11 @@ class Session {
     std::unique_ptr<engine::InputModule> input_;
     std::unique_ptr<engine::AudioModule> audio_;
     std::unique_ptr<SessionRecorder> recorder_;
+    /// The attract mode: unscaled seconds without input on its scene, the demo player while it plays
+    /// and the store's values from before it.
+    float idle_ = 0.0f;
+    std::unique_ptr<game::AutoplayBot> demo_;
+    std::vector<engine::Store::Entry> savedPrefs_;
     int64_t framesRun_ = 0;
     uint64_t lastTicks_ = 0;
     uint64_t startTicks_ = 0;

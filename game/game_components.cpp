@@ -2,6 +2,7 @@
 #include "game/game_components.hpp"
 
 #include "engine/core/component_registry.hpp"
+#include "game/autoplay/attract_mode.hpp"
 #include "game/frontend/help_text.hpp"
 #include "game/frontend/help_window_manager.hpp"
 #include "game/frontend/music_manager.hpp"
@@ -53,6 +54,7 @@ namespace game {
 
 void RegisterGameComponents() {
     using engine::RegisterComponent;
+    RegisterComponent<AttractMode>("AttractMode");
     RegisterComponent<HelpText>("HelpText");
     RegisterComponent<HelpWindowManager>("HelpWindowManager");
     RegisterComponent<MusicManager>("MusicManager");
