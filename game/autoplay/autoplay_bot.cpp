@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <limits>
 #include <string_view>
-#include <tuple>
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/content_library.hpp"
@@ -373,17 +372,12 @@ void AutoplayBot::PlanShopping(const MineView& view) {
         shopping_.insert(shopping_.end(), {"ShopItemEnergy", "ShopEnergyBuyCoins", "ShopBackButton"});
         coins -= Manager::priceEnergy;
     }
-    // Early in a mine the upgrades pay back many times: a wider lamp (fewer blind digs), a sharper pick
-    // and faster boots (every dig and every step after).
-    if (upgradesBought_ < 1 && need > 15 * Manager::GoldPrice) {
-        for (auto [item, buy, price] :
-             {std::tuple{"ShopItemLamp", "ShopLampBuyCoins", Manager::priceLampCoins},
-              std::tuple{"ShopItemMiningpick", "ShopMiningpickBuyCoins", Manager::priceMiningpickTimeCoins},
-              std::tuple{"ShopItemBoots", "ShopBootsBuyCoins", Manager::priceBootsCoins}})
-            if (coins >= price + Manager::priceEnergy) {
-                shopping_.insert(shopping_.end(), {item, buy, "ShopBackButton"});
-                coins -= price;
-            }
+    // Early in a mine a wider lamp pays back many times: every step shows more of the mine, so fewer
+    // digs go blind. (Played over many seeds, the pick and the boots cost more coins than they save time.)
+    if (upgradesBought_ < 1 && need > 15 * Manager::GoldPrice &&
+        coins >= Manager::priceLampCoins + Manager::priceEnergy) {
+        shopping_.insert(shopping_.end(), {"ShopItemLamp", "ShopLampBuyCoins", "ShopBackButton"});
+        coins -= Manager::priceLampCoins;
         ++upgradesBought_;
     }
     if (c.ladders < 10 && coins >= Manager::priceLadderCoins) {
@@ -456,6 +450,11 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
         return;
     }
 
+    // Digging on, he keeps two ladders back: a marker set down by a sideways dig can close the way he
+    // came, and then only a dig upwards gets him out to the bank.
+    RoutePlanner::Means digging = means;
+    digging.ladders = std::max(means.ladders - 2, 0);
+    RoutePlanner mine(view, digging, refused_);
     float bankX = BankX(scene, view);
     auto byFog = [&](int32_t x, int32_t y) {
         for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
@@ -468,12 +467,12 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
     if (target_) {
         auto [tx, ty] = *target_;
         const MineView::Cell& cell = view.At(tx, ty);
-        bool still = !atMiner(tx, ty) && plan.Reaches(tx, ty) &&
+        bool still = !atMiner(tx, ty) && mine.Reaches(tx, ty) &&
                      (targetIsGold_ ? cell.kind == MineView::Kind::Block && cell.goldValue > 0
                                     : cell.kind != MineView::Kind::Fog && byFog(tx, ty));
-        if (!still || (!targetIsGold_ && AnyGoldInReach(view, plan)))
+        if (!still || (!targetIsGold_ && AnyGoldInReach(view, mine)))
             target_.reset();
-        else if (Head(view, plan, tx, ty))
+        else if (Head(view, mine, tx, ty))
             return;
         else
             target_.reset();
@@ -484,19 +483,19 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
     for (int32_t x = 0; x < view.width(); ++x)
         for (int32_t y = 0; y < view.height(); ++y) {
             const MineView::Cell& cell = view.At(x, y);
-            if (cell.kind != MineView::Kind::Block || cell.goldValue <= 0 || !plan.Reaches(x, y))
+            if (cell.kind != MineView::Kind::Block || cell.goldValue <= 0 || !mine.Reaches(x, y))
                 continue;
             float back = means.walkSeconds * (std::fabs(static_cast<float>(x) - bankX) +
                                               static_cast<float>(std::max(surfaceRow_ - y, 0)));
             float score = static_cast<float>(cell.goldValue) /
-                          (plan.SecondsTo(x, y) + kBankDistanceWeight * back + 1.0f);
+                          (mine.SecondsTo(x, y) + kBankDistanceWeight * back + 1.0f);
             if (score > best) {
                 best = score;
                 bestX = x;
                 bestY = y;
             }
         }
-    if (bestX >= 0 && Head(view, plan, bestX, bestY)) {
+    if (bestX >= 0 && Head(view, mine, bestX, bestY)) {
         target_ = {bestX, bestY};
         targetIsGold_ = true;
         stuck_ = 0;
@@ -514,20 +513,20 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
     float nearest = std::numeric_limits<float>::max();
     for (int32_t x = 0; x < view.width(); ++x)
         for (int32_t y = 0; y < view.height(); ++y) {
-            if (!plan.Reaches(x, y) || view.At(x, y).kind == MineView::Kind::Fog || atMiner(x, y) ||
+            if (!mine.Reaches(x, y) || view.At(x, y).kind == MineView::Kind::Fog || atMiner(x, y) ||
                 !byFog(x, y))
                 continue;
             // Deeper rows hold as much gold as the upper ones; prefer what is near and keep to one shaft.
             float back = means.walkSeconds * (std::fabs(static_cast<float>(x) - bankX) +
                                               static_cast<float>(std::max(surfaceRow_ - y, 0)));
-            float t = plan.SecondsTo(x, y) + kBankDistanceWeight * back;
+            float t = mine.SecondsTo(x, y) + kBankDistanceWeight * back;
             if (t < nearest) {
                 nearest = t;
                 ex = x;
                 ey = y;
             }
         }
-    if (ex >= 0 && Head(view, plan, ex, ey)) {
+    if (ex >= 0 && Head(view, mine, ex, ey)) {
         target_ = {ex, ey};
         targetIsGold_ = false;
         stuck_ = 0;

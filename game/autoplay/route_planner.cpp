@@ -65,6 +65,11 @@ RoutePlanner::RoutePlanner(const MineView& view, const Means& means,
                 if (!above && !FirmUnder(nx, ny))
                     continue;
                 cost += means.digSeconds * static_cast<float>(c.moveCost) + 0.15f;
+                // A block dug sideways under an open cell leaves a marker in that cell, which no one can
+                // walk through again: it may close a way back up. Only worth it when nothing else is.
+                if (!below && !above && view.Inside(nx, ny + 1) &&
+                    view.At(nx, ny + 1).kind == MineView::Kind::Empty)
+                    cost += kMarkerSeconds;
             }
             float next = t + cost;
             if (next < seconds_[to]) {

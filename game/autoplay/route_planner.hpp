@@ -11,7 +11,8 @@ namespace game {
 /// The player's own reckoning of where the miner can go from where he stands, over the cells he can
 /// see: the cheapest way in game seconds to every cell, digging what is in the way by the rules the
 /// miner follows (energy, backpack room, a ladder to dig up or down, firm ground under a block dug
-/// sideways or downwards). Fogged cells are never entered; they count as firm ground.
+/// sideways or downwards). Fogged cells are never entered; they count as firm ground. A sideways dig
+/// under an open cell (which leaves a marker there) is taken only when there is no other way.
 class RoutePlanner {
   public:
     /// What the miner carries and how fast he is.
@@ -45,6 +46,8 @@ class RoutePlanner {
 
   private:
     static constexpr float kFar = 1e30f;
+    /// What a dig that sets down a marker counts for, over its time: the way it may close.
+    static constexpr float kMarkerSeconds = 30.0f;
     /// Whether something firm lies under (x, y) for a dig: a block, fog, or the ground under the field.
     bool FirmUnder(int32_t x, int32_t y) const;
 

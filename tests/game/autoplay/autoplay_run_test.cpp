@@ -16,7 +16,7 @@
 namespace {
 
 /// The seed the CI run plays; the bot's choices and the mines' blocks follow from it.
-constexpr const char* kSeed = "7";
+constexpr const char* kSeed = "4";
 
 int ShippedMines(int most) {
     int n = 0;

@@ -108,6 +108,22 @@ TEST(RoutePlanner, ARefusedStepIsNotTriedAgain) {
     EXPECT_EQ(refused.RouteTo(1, 1).front(), (RoutePlanner::Step{0, 2}));
 }
 
+TEST(RoutePlanner, ADigThatLeavesAMarkerIsTheLastResort) {
+    // Dirt at (2,1) under the open (2,2): dug from the side it would leave a marker at (2,2). Going over
+    // the top row and digging it from above costs a ladder and a little time, and leaves the top open.
+    MineView view = MineView::FromRows({"...", "Mdd", "ddd"}, {});
+    RoutePlanner plan(view, Plenty(), {});
+    ASSERT_TRUE(plan.Reaches(2, 1));
+    std::vector<RoutePlanner::Step> route = plan.RouteTo(2, 1);
+    ASSERT_GE(route.size(), 2u);
+    EXPECT_EQ(route[route.size() - 2], (RoutePlanner::Step{2, 2})) << "dug from above";
+    // With no ladder for that, the sideways dig is still possible.
+    RoutePlanner noLadders(view, With(100, 10, 0), {});
+    ASSERT_TRUE(noLadders.Reaches(2, 1));
+    EXPECT_EQ(noLadders.RouteTo(2, 1).size(), 2u);
+    EXPECT_GT(noLadders.SecondsTo(2, 1), 30.0f);
+}
+
 TEST(RoutePlanner, EnergyIsCountedAlongTheWay) {
     // Two dirt blocks in a row cost two points: with one point only the first is in reach.
     MineView view = MineView::FromRows({"Mdd", "ddd"}, {});
