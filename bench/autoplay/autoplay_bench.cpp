@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -93,9 +94,10 @@ BENCHMARK(BM_RenderedMineFrame)->Unit(benchmark::kMicrosecond);
 // The whole first mine from the start scene to the carriage (or the end of the clock), not drawn.
 void BM_WholeMineBotRunNoRender(benchmark::State& state) {
     double gameSeconds = 0.0, wallSeconds = 0.0;
+    uint64_t seed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = std::make_unique<BotGame>(false, static_cast<uint64_t>(state.iterations()) + 1);
+        auto g = std::make_unique<BotGame>(false, ++seed);
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         int64_t frames = 0;

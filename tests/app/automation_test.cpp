@@ -220,6 +220,12 @@ TEST(Automation, WithoutDrawingTheGamePlaysTheSame) {
         ASSERT_EQ(r.code, 0) << mode << ": " << r.err;
         runs.push_back(Dumps(r.out));
         ASSERT_EQ(runs.back().size(), 2u) << mode;
+        // Whether a sound still plays is the sound device's business, which runs on the wall clock (SDL's
+        // dummy driver too): left out of the game's state compared here.
+        for (nlohmann::json& d : runs.back())
+            for (nlohmann::json& o : d["objects"])
+                if (o["components"].contains("AudioSource"))
+                    o["components"]["AudioSource"].erase("isPlaying");
     }
     EXPECT_EQ(runs[0], runs[1]);
     // The miner did walk and dig on the way: the state compared is a played one.
