@@ -15,10 +15,20 @@ if [ ${#seeds[@]} -eq 0 ]; then
     seeds=(1 2 3 4 5)
 fi
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+trap 'rm -f "$out" "$out".*' EXIT
+# The seeds play side by side (at most AUTOPLAY_JOBS at a time, default 4); each writes its own file.
+jobs=${AUTOPLAY_JOBS:-4}
 for seed in "${seeds[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n || true
+    done
     # Exit code 1 only says that some mine was lost: the lines tell which.
-    "$exe" --autoplay --headless --no-render --seed "$seed" | sed "s/^/$seed /" >>"$out" || true
+    ( "$exe" --autoplay --headless --no-render --seed "$seed" | sed "s/^/$seed /" >"$out.$seed" || true ) &
+done
+wait || true
+for seed in "${seeds[@]}"; do
+    cat "$out.$seed" >>"$out"
+    rm -f "$out.$seed"
 done
 python3 - "$out" "${#seeds[@]}" <<'PY'
 import json, statistics, sys

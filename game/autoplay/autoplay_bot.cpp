@@ -1,5 +1,6 @@
 #include "game/autoplay/autoplay_bot.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -39,6 +40,14 @@ constexpr float kStarsShown = 1.6f;
 /// Units of gold one trip is worth making when the backpack cannot take the next find.
 /// How much the walk back to the bank counts against a find (the walk is shared by a backpack's load).
 constexpr float kBankDistanceWeight = 0.7f;
+/// Cells walked along the surface in one tap on the way to a building that is not on the screen yet.
+constexpr int32_t kSurfaceStride = 8;
+/// Below this many ladders, or this much energy (and half a point more for each row of depth), he makes
+/// for town.
+constexpr int32_t kLaddersHome = 4;
+constexpr int32_t kEnergyHome = 10;
+/// A pack of ladders is bought whenever fewer than this are left: the deep mines use many.
+constexpr int32_t kLaddersRestock = 16;
 
 bool SamePoint(engine::Vector2 a, engine::Vector2 b, float eps) {
     return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps;
@@ -145,6 +154,7 @@ void AutoplayBot::Step() {
         buildingStill_.reset();
         shopping_.clear();
         refused_.clear();
+        untappable_.clear();
         windows_.clear();
         sources_ = {};
         target_.reset();
@@ -282,6 +292,7 @@ bool AutoplayBot::StepWindows(engine::Scene& scene, const MineView& view) {
         if (Press(scene, "BankWindowBackButton")) {
             errand_ = Errand::None;
             refused_.clear();
+            untappable_.clear();
             PlanShopping(view);
             if (!shopping_.empty())
                 errand_ = Errand::Shop;
@@ -296,6 +307,7 @@ bool AutoplayBot::StepWindows(engine::Scene& scene, const MineView& view) {
             if (Press(scene, "ShopExitButton")) {
                 errand_ = Errand::None;
                 refused_.clear();
+                untappable_.clear();
             }
             return true;
         }
@@ -332,7 +344,7 @@ void AutoplayBot::FollowMove(const MineView& view) {
 
 bool AutoplayBot::Head(const MineView& view, const RoutePlanner& plan, int32_t x, int32_t y) {
     std::vector<RoutePlanner::Step> route = plan.RouteTo(x, y);
-    if (route.empty())
+    if (route.empty() || untappable_.count(plan.Index(x, y)))
         return false;
     engine::Scene& scene = *engine::RunContext::Current().activeScene();
     // A stretch of open cells as short as the straight way there is the way the miner's own route search
@@ -344,8 +356,19 @@ bool AutoplayBot::Head(const MineView& view, const RoutePlanner& plan, int32_t x
            std::abs(route[open].first - view.minerX()) + std::abs(route[open].second - view.minerY()) ==
                static_cast<int32_t>(open + 1))
         ++open;
-    for (size_t k = std::max<size_t>(open, 1); k >= 1; --k) {
-        auto [nx, ny] = route[k - 1];
+    // The cells to tap, best first: the stretch's far end back to its first cell, then (when all of those
+    // lie under a building's picture, where no tap reaches the cell) the open cells further on the way,
+    // for the miner's own route search to walk to.
+    std::vector<size_t> taps;
+    for (size_t k = std::max<size_t>(open, 1); k >= 1; --k)
+        taps.push_back(k - 1);
+    for (size_t k = std::max<size_t>(open, 1); k < route.size(); ++k) {
+        if (view.At(route[k].first, route[k].second).kind == MineView::Kind::Block)
+            break;
+        taps.push_back(k);
+    }
+    for (size_t k : taps) {
+        auto [nx, ny] = route[k];
         if (!TapWorld(scene, {static_cast<float>(nx), static_cast<float>(ny)}))
             continue;
         Move m;
@@ -357,7 +380,13 @@ bool AutoplayBot::Head(const MineView& view, const RoutePlanner& plan, int32_t x
         move_ = m;
         return true;
     }
-    refused_.insert({plan.Index(view.minerX(), view.minerY()), plan.Index(route[0].first, route[0].second)});
+    // No tap reaches the way there. A block that cannot be tapped is a step he cannot take; an open cell
+    // only a target to give up (the step itself stays open: another tap can walk him through it).
+    if (view.At(route[0].first, route[0].second).kind == MineView::Kind::Block)
+        refused_.insert(
+            {plan.Index(view.minerX(), view.minerY()), plan.Index(route[0].first, route[0].second)});
+    else
+        untappable_.insert(plan.Index(x, y));
     return false;
 }
 
@@ -380,7 +409,7 @@ void AutoplayBot::PlanShopping(const MineView& view) {
         coins -= Manager::priceLampCoins;
         ++upgradesBought_;
     }
-    if (c.ladders < 10 && coins >= Manager::priceLadderCoins) {
+    if (c.ladders < kLaddersRestock && coins >= Manager::priceLadderCoins) {
         shopping_.insert(shopping_.end(), {"ShopItemLadder", "ShopLadderBuyCoins", "ShopBackButton"});
         coins -= Manager::priceLadderCoins;
     }
@@ -435,8 +464,11 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
         if (c.timeLeft < home * 1.3f + 8.0f)
             errand_ = Errand::Bank;
     }
-    // Short of ladders he can only dig sideways, short of energy not at all: sell, and buy more.
-    if (errand_ == Errand::None && (c.ladders < 2 || c.energy < 8)) {
+    // Short of ladders he can only dig sideways, short of energy not at all: sell, and buy more. He turns
+    // back while he still has what the way up may ask (a dig or two upwards, the blocks on the way), the
+    // more the deeper he stands: a miner with no energy left under a row of markers is walled in.
+    int32_t depth = std::max(surfaceRow_ - view.minerY(), 0);
+    if (errand_ == Errand::None && (c.ladders < kLaddersHome || c.energy < kEnergyHome + depth / 2)) {
         if (c.gold > 0) {
             errand_ = Errand::Bank;
         } else {
@@ -483,7 +515,8 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
     for (int32_t x = 0; x < view.width(); ++x)
         for (int32_t y = 0; y < view.height(); ++y) {
             const MineView::Cell& cell = view.At(x, y);
-            if (cell.kind != MineView::Kind::Block || cell.goldValue <= 0 || !mine.Reaches(x, y))
+            if (cell.kind != MineView::Kind::Block || cell.goldValue <= 0 || !mine.Reaches(x, y) ||
+                untappable_.count(mine.Index(x, y)))
                 continue;
             float back = means.walkSeconds * (std::fabs(static_cast<float>(x) - bankX) +
                                               static_cast<float>(std::max(surfaceRow_ - y, 0)));
@@ -514,7 +547,7 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
     for (int32_t x = 0; x < view.width(); ++x)
         for (int32_t y = 0; y < view.height(); ++y) {
             if (!mine.Reaches(x, y) || view.At(x, y).kind == MineView::Kind::Fog || atMiner(x, y) ||
-                !byFog(x, y))
+                !byFog(x, y) || untappable_.count(mine.Index(x, y)))
                 continue;
             // Deeper rows hold as much gold as the upper ones; prefer what is near and keep to one shaft.
             float back = means.walkSeconds * (std::fabs(static_cast<float>(x) - bankX) +
@@ -601,10 +634,17 @@ void AutoplayBot::GoToBuilding(engine::Scene& scene, const MineView& view, const
     approachFromRight_ = dist < 0.0f;
     std::optional<engine::Vector2> centre = engine::ScreenCentreOf(*building);
     if (!centre || engine::HitTestUi(scene, *centre).blocked) {
-        // Not on the screen yet: walk along the surface towards it.
-        int32_t toward = view.minerX() + (dist > 0.0f ? 1 : -1);
-        if (!Head(view, plan, toward, surfaceRow_))
-            Wait(0.5f);
+        // Not on the screen yet: walk along the surface towards it, a good stretch at a time. One cell
+        // on would often lie under another building's picture (the carriage's), where no tap can go.
+        int32_t dir = dist > 0.0f ? 1 : -1;
+        int32_t stride = std::clamp(static_cast<int32_t>(std::fabs(dist)) - 1, 1, kSurfaceStride);
+        for (int32_t k = stride; k >= 1; --k) {
+            int32_t toward = view.minerX() + dir * k;
+            if (view.Inside(toward, surfaceRow_) && plan.Reaches(toward, surfaceRow_) &&
+                Head(view, plan, toward, surfaceRow_))
+                return;
+        }
+        Wait(0.5f);
         return;
     }
     engine::Input::InjectTap(*centre);

@@ -124,6 +124,8 @@ class AutoplayBot {
     bool reported_ = false;
     /// Steps the miner was refused, as (from cell, to cell) indices.
     std::set<std::pair<size_t, size_t>> refused_;
+    /// Open cells no tap could reach (under a building's picture), given up as targets.
+    std::set<size_t> untappable_;
 };
 
 }  // namespace game
