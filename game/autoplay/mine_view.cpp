@@ -167,15 +167,19 @@ std::optional<MineView> MineView::Look(const engine::Scene& scene, const Sources
     };
 
     int32_t x = 0, y = 0;
+    const int ladderLayer = engine::LayerMask::NameToLayer("Ladder");
     for (Block* b : scene.FindObjectsOfType<Block>()) {
         if (b->gameObject()->isDestroyed() || !cellOf(b->transform().position(), x, y))
+            continue;
+        // An old ladder of an abandoned working carries a block of no gold that no one digs: its cell is
+        // an open shaft with a ladder, which the ladder pass below marks.
+        if (ladderLayer >= 0 && b->gameObject()->layer == ladderLayer)
             continue;
         Cell& c = v.cells_[v.Index(x, y)];
         c.kind = Kind::Block;
         c.moveCost = b->moveCost;
         c.goldValue = b->goldValue;
     }
-    const int ladderLayer = engine::LayerMask::NameToLayer("Ladder");
     std::vector<engine::GameObject*> fog;
     for (engine::GameObject* go : scene.AllObjects()) {
         if (go->isDestroyed() || !go->activeInHierarchy())
