@@ -159,6 +159,7 @@ void AutoplayBot::Step() {
         sources_ = {};
         target_.reset();
         upgradesBought_ = 0;
+        laddersAtShopExit_ = -1;
         ratedAt_ = -1.0f;
         reported_ = false;
         goldDug_ = 0;
@@ -305,6 +306,7 @@ bool AutoplayBot::StepWindows(engine::Scene& scene, const MineView& view) {
         buildingStill_.reset();
         if (shopping_.empty()) {
             if (Press(scene, "ShopExitButton")) {
+                laddersAtShopExit_ = view.counters().ladders;
                 errand_ = Errand::None;
                 refused_.clear();
                 untappable_.clear();
@@ -468,7 +470,9 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
     // back while he still has what the way up may ask (a dig or two upwards, the blocks on the way), the
     // more the deeper he stands: a miner with no energy left under a row of markers is walled in.
     int32_t depth = std::max(surfaceRow_ - view.minerY(), 0);
-    if (errand_ == Errand::None && (c.ladders < kLaddersHome || c.energy < kEnergyHome + depth / 2)) {
+    // A visit to the shop that left him as short of ladders as he was is not made again for them.
+    bool shortOfLadders = c.ladders < kLaddersHome && (c.gold > 0 || c.ladders != laddersAtShopExit_);
+    if (errand_ == Errand::None && (shortOfLadders || c.energy < kEnergyHome + depth / 2)) {
         if (c.gold > 0) {
             errand_ = Errand::Bank;
         } else {

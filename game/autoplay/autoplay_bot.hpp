@@ -126,6 +126,8 @@ class AutoplayBot {
     std::set<std::pair<size_t, size_t>> refused_;
     /// Open cells no tap could reach (under a building's picture), given up as targets.
     std::set<size_t> untappable_;
+    /// The ladders he had when he last left the shop (-1: not yet in this mine).
+    int32_t laddersAtShopExit_ = -1;
 };
 
 }  // namespace game
