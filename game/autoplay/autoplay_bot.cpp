@@ -654,7 +654,9 @@ void AutoplayBot::GoToBuilding(engine::Scene& scene, const MineView& view, const
     engine::Input::InjectTap(*centre);
     lastMiner_ = view.miner();
     buildingStill_ = 0;
-    Wait(0.1f);
+    // Standing at the building already, the window opens at once; the shop takes no press so soon after
+    // the tap on it (its guard against double taps), and a first press lost there lost the whole visit.
+    Wait(kPressPause);
 }
 
 void AutoplayBot::EndMine(engine::Scene& scene, const MineView& view, bool won) {
