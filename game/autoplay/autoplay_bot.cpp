@@ -611,7 +611,7 @@ void AutoplayBot::GoToBuilding(engine::Scene& scene, const MineView& view, const
         int32_t sx = -1;
         float bestT = std::numeric_limits<float>::max();
         for (int32_t x = 0; x < view.width(); ++x)
-            if (plan.Reaches(x, surfaceRow_)) {
+            if (plan.Reaches(x, surfaceRow_) && !untappable_.count(plan.Index(x, surfaceRow_))) {
                 float t = plan.SecondsTo(x, surfaceRow_) + 0.5f * std::fabs(static_cast<float>(x) - bx);
                 if (t < bestT) {
                     bestT = t;
