@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/command_line.hpp"
 #include "app/script.hpp"
@@ -15,6 +16,8 @@
 #include "app/state_dump.hpp"
 #include "engine/audio/audio_module.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/hit_test.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
@@ -24,12 +27,17 @@
 #include "engine/runtime/engine.hpp"
 #include "engine/storage/store.hpp"
 #include "engine/window/window.hpp"
+#include "game/autoplay/attract_mode.hpp"
+#include "game/autoplay/autoplay_bot.hpp"
 
 namespace app {
 namespace {
 
 constexpr float kDefaultFrameTime = 1.0f / 60.0f;
 constexpr float kLongestRealFrame = 0.1f;  // a stall (window drag, debugger) never becomes a huge step
+/// The most frames a bot run may take: 50 hours of game time at 60 frames a second, far more than every
+/// mine's clock together, so only a player that stopped acting meets it.
+constexpr int64_t kMostAutoplayFrames = 10'800'000;
 
 std::string FirstScene(engine::Engine& e, const CommandLine& cl) {
     if (cl.scene)
@@ -73,7 +81,10 @@ class Session {
         engine::Engine::Options o;
         if (cl_.contentDir)
             o.contentDir = *cl_.contentDir;
-        o.dataDir = cl_.dataDir ? *cl_.dataDir : engine::Store::DefaultDataDir();
+        // The bot plays a new game each time (in memory) unless it is given a folder of its own.
+        o.dataDir = cl_.dataDir    ? *cl_.dataDir
+                    : cl_.autoplay ? std::string()
+                                   : engine::Store::DefaultDataDir();
         o.seed = cl_.seed;
         // A recorded session must replay with the same random numbers: fix the seed and write it down.
         if (cl_.record && !o.seed)
@@ -81,6 +92,7 @@ class Session {
         seed_ = o.seed;
         try {
             engine_ = std::make_unique<engine::Engine>(o);
+            engine_->SetRendering(!cl_.noRender);
             engine::WindowOptions wo;
             wo.headless = cl_.headless;
             window_ = engine::Window::Create(wo);
@@ -154,9 +166,12 @@ class Session {
         try {
             // Every frame count is known now that the frame time is: refuse a bad one before the first
             // frame runs.
-            for (const Script::Command& c : script.commands())
+            for (const Script::Command& c : script.commands()) {
                 if (c.op == Script::Op::kWait || c.op == Script::Op::kFrames)
                     script.FrameCount(c, frameTime_);
+                if (c.op == Script::Op::kScreenshot && cl_.noRender)
+                    throw script.Error(c, "screenshot: nothing is drawn with --no-render");
+            }
             for (const Script::Command& c : script.commands())
                 if (!RunCommand(script, c))
                     return 0;
@@ -167,10 +182,51 @@ class Session {
         return 0;
     }
 
-    /// Frames until the window closes.
-    int RunInteractive() {
-        while (Frame()) {
+    /// The built-in player plays until it has played every mine (or lost one); 0 when every mine was
+    /// won. Each mine's result goes to stdout as one JSON line.
+    int RunAutoplay() {
+        game::AutoplayBot::Options o;
+        if (cl_.autoplayUntil)
+            o.lastMine = static_cast<int32_t>(*cl_.autoplayUntil);
+        o.onMine = [](const game::MineResult& r) {
+            std::fprintf(stdout, "%s\n", r.ToJson().c_str());
+            std::fflush(stdout);
+        };
+        game::AutoplayBot bot(o);
+        while (!bot.finished()) {
+            bot.Step();
+            if (!Frame())
+                return 1;  // the window was closed before the end
+            if (framesRun_ >= kMostAutoplayFrames) {
+                std::fprintf(stderr, "tarrowby: --autoplay: the player made no progress in %lld frames\n",
+                             static_cast<long long>(framesRun_));
+                return 1;
+            }
         }
+        return bot.allWon() ? 0 : 1;
+    }
+
+    /// Frames until the window closes. A scene with an attract mode (the title screen) hands the game to
+    /// the built-in player after its idle time; the first tap or key gives it back, on the title screen.
+    int RunInteractive() {
+        for (;;) {
+            bool input = RealInputWaiting();
+            if (demo_) {
+                if (input || demo_->finished())
+                    EndDemo(true);
+                else
+                    demo_->Step();
+            } else if (engine::Scene* scene = engine_->activeScene()) {
+                game::AttractMode* attract = scene->FindObjectOfType<game::AttractMode>();
+                idle_ = input || !attract ? 0.0f : idle_ + engine::Time::unscaledDeltaTime();
+                if (attract && attract->idleSeconds > 0.0f && idle_ >= attract->idleSeconds)
+                    StartDemo();
+            }
+            if (!Frame())
+                break;
+        }
+        if (demo_)
+            EndDemo(false);
         return 0;
     }
 
@@ -186,6 +242,42 @@ class Session {
     }
 
   private:
+    /// A tap, click or key of a person waits in the platform's queue (read without taking it).
+    static bool RealInputWaiting() {
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN) > 0 ||
+               SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0 ||
+               SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FINGERDOWN, SDL_FINGERDOWN) > 0;
+    }
+
+    /// The demo plays on the player's own store: what it changes (progress, tutorial flag, diamonds) is
+    /// put back when it ends.
+    void StartDemo() {
+        savedPrefs_ = engine_->store().Entries();
+        demo_ = std::make_unique<game::AutoplayBot>(game::AutoplayBot::Options{});
+        idle_ = 0.0f;
+    }
+
+    void EndDemo(bool toTitle) {
+        demo_.reset();
+        engine::Store& store = engine_->store();
+        store.DeleteAll();
+        for (const engine::Store::Entry& e : savedPrefs_) {
+            if (e.isFloat)
+                store.SetFloat(e.key, e.f);
+            else
+                store.SetInt(e.key, e.i);
+        }
+        savedPrefs_.clear();
+        // The tap that ended the demo only ends it: it presses nothing on the way back.
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+        SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+        SDL_FlushEvents(SDL_FINGERDOWN, SDL_FINGERMOTION);
+        if (toTitle && engine_->content().SceneExists("00_start"))
+            engine_->RequestSceneLoad("00_start");
+        idle_ = 0.0f;
+    }
+
     /// A game played by hand never runs faster than the display shows frames, even where the display
     /// does not hold presenting back (no vsync): the rest of the frame's time is spent waiting, and a
     /// tap or a key ends the wait at once.
@@ -268,6 +360,11 @@ class Session {
     std::unique_ptr<engine::InputModule> input_;
     std::unique_ptr<engine::AudioModule> audio_;
     std::unique_ptr<SessionRecorder> recorder_;
+    /// The attract mode: unscaled seconds without input on its scene, the demo player while it plays
+    /// and the store's values from before it.
+    float idle_ = 0.0f;
+    std::unique_ptr<game::AutoplayBot> demo_;
+    std::vector<engine::Store::Entry> savedPrefs_;
     int64_t framesRun_ = 0;
     uint64_t lastTicks_ = 0;
     uint64_t startTicks_ = 0;
@@ -285,6 +382,10 @@ int Run(int argc, char** argv) {
     if (cl.help) {
         std::fputs(UsageText(), stdout);
         return 0;
+    }
+    if (std::string why = CheckCombination(cl); !why.empty()) {
+        std::fprintf(stderr, "tarrowby: %s\n%s", why.c_str(), UsageText());
+        return 2;
     }
     if (cl.deviceLanguage)
         engine::platform::SetDeviceLanguageOverride(*cl.deviceLanguage);
@@ -305,16 +406,20 @@ int Run(int argc, char** argv) {
         }
         engine::Log::SetQuiet(true);  // stdout carries the dumps
     }
+    if (cl.autoplay)
+        engine::Log::SetQuiet(true);  // stdout carries the mines' results
 
     // Headless, scripted and recorded runs step a fixed frame time so that they repeat exactly; a
     // windowed game played by hand follows the clock.
-    bool fixedTime = cl.headless || script || cl.record || cl.frameTime;
+    bool fixedTime = cl.headless || script || cl.record || cl.frameTime || cl.autoplay;
     float frameTime = cl.frameTime.value_or(kDefaultFrameTime);
 
     Session session(cl, frameTime, fixedTime);
     if (auto failed = session.Start())
         return *failed;
-    int code = script ? session.RunScript(*script) : session.RunInteractive();
+    int code = script        ? session.RunScript(*script)
+               : cl.autoplay ? session.RunAutoplay()
+                             : session.RunInteractive();
     if (!session.FinishRecording() && code == 0)
         code = 1;
     return code;

@@ -17,6 +17,10 @@ bool ParseUnsigned(std::string_view s, uint64_t& v) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+bool ParseMineNumber(std::string_view s, uint64_t& v) {
+    return ParseUnsigned(s, v) && v >= 1 && v <= 1'000'000;
+}
+
 bool ParsePositiveSeconds(std::string_view s, float& v) {
     if (s.empty())
         return false;
@@ -113,6 +117,10 @@ constexpr Option kOptions[] = {
     {"--help", false, nullptr, SetFlag<&CommandLine::help>},
     {"-h", false, nullptr, SetFlag<&CommandLine::help>},  // short for --help
     {"--exit-after-first-frame", false, nullptr, SetFlag<&CommandLine::exitAfterFirstFrame>},
+    {"--autoplay", false, nullptr, SetFlag<&CommandLine::autoplay>},
+    {"--autoplay-until", true, "a mine number of 1 or more",
+     SetParsed<&CommandLine::autoplayUntil, ParseMineNumber>},
+    {"--no-render", false, nullptr, SetFlag<&CommandLine::noRender>},
     {"--scene", true, nullptr, SetText<&CommandLine::scene>},
     {"--seed", true, "a whole number of 0 or more", SetParsed<&CommandLine::seed, ParseUnsigned>},
     {"--data-dir", true, nullptr, SetText<&CommandLine::dataDir>},
@@ -140,6 +148,10 @@ const char* UsageText() {
            "  --record FILE             write this session's taps to FILE as a script that replays it\n"
            "  --device-language CODE    answer CODE (\"pl\", \"en\") when the game asks the device language\n"
            "  --exit-after-first-frame  quit once the first frame is presented (start-up timing)\n"
+           "  --autoplay                the built-in player plays from the start scene through every mine,\n"
+           "                            one JSON line per mine on stdout; exit 0 when every mine was won\n"
+           "  --autoplay-until N        with --autoplay: stop after mine N\n"
+           "  --no-render               with --headless: run the game without drawing anything\n"
            "  --help                    show this text\n";
 }
 
@@ -167,6 +179,24 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         }
     }
     return true;
+}
+
+std::string CheckCombination(const CommandLine& cl) {
+    if (cl.noRender && !cl.headless)
+        return "--no-render needs --headless (a window always shows what it draws)";
+    if (cl.noRender && cl.exitAfterFirstFrame)
+        return "--exit-after-first-frame times the first drawn frame; --no-render draws none";
+    if (cl.autoplayUntil && !cl.autoplay)
+        return "--autoplay-until needs --autoplay";
+    if (cl.autoplay && cl.script)
+        return "--autoplay and --script both drive the game; give one of them";
+    if (cl.autoplay && cl.record)
+        return "--autoplay cannot be recorded (--record takes the taps of a person)";
+    if (cl.autoplay && cl.scene)
+        return "--autoplay starts from the start scene; --scene cannot be given with it";
+    if (cl.autoplay && cl.exitAfterFirstFrame)
+        return "--autoplay and --exit-after-first-frame cannot be combined";
+    return {};
 }
 
 }  // namespace app

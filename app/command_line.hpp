@@ -18,8 +18,18 @@ struct CommandLine {
     std::optional<std::string> record;
     std::optional<std::string> deviceLanguage;
     bool exitAfterFirstFrame = false;
+    /// The built-in player plays from the start scene through every mine.
+    bool autoplay = false;
+    /// With --autoplay: the last mine the player plays (none: every mine there is).
+    std::optional<uint64_t> autoplayUntil;
+    /// With --headless: run everything but draw nothing.
+    bool noRender = false;
     bool help = false;
 };
+
+/// Why the options cannot be used together (--no-render without --headless, --autoplay with a script or
+/// a recording, ...), or empty when they can.
+std::string CheckCombination(const CommandLine& cl);
 
 /// Reads the command line into `out`. False, with `error` saying what is wrong, for an unknown option,
 /// a missing value or a value that is not a number where one is needed.

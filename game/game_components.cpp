@@ -2,6 +2,7 @@
 #include "game/game_components.hpp"
 
 #include "engine/core/component_registry.hpp"
+#include "game/autoplay/attract_mode.hpp"
 #include "game/frontend/button_click_sound.hpp"
 #include "game/frontend/help_text.hpp"
 #include "game/frontend/help_window_manager.hpp"
@@ -56,6 +57,7 @@ namespace game {
 
 void RegisterGameComponents() {
     using engine::RegisterComponent;
+    RegisterComponent<AttractMode>("AttractMode");
     RegisterComponent<ButtonClickSound>("ButtonClickSound");
     RegisterComponent<HelpText>("HelpText");
     RegisterComponent<HelpWindowManager>("HelpWindowManager");

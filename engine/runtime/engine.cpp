@@ -134,8 +134,9 @@ void Engine::Frame(float unscaledDeltaTime) {
         activeScene()->RunUpdate();  // 6
         routines().ResumeDue(t.time, t.frameCount);
         activeScene()->RunLateUpdate();
-        for (EngineModule* m : modules_)
-            m->Render(*this);              // 7
+        if (rendering_)
+            for (EngineModule* m : modules_)
+                m->Render(*this);          // 7
         activeScene()->ProcessDestroys();  // 8
     }
     for (EngineModule* m : modules_)

@@ -51,6 +51,10 @@ class Engine : public RunContext {
     void AddModule(EngineModule* module) { modules_.push_back(module); }
     void RemoveModule(EngineModule* module);
     const std::vector<EngineModule*>& modules() const { return modules_; }
+    /// Whether step 7 of a frame draws (true by default). Off, every other step still runs (physics,
+    /// routines, UI layout and taps) and nothing is drawn or presented.
+    void SetRendering(bool on) { rendering_ = on; }
+    bool rendering() const { return rendering_; }
     /// A scene load that failed since the last call, for the run's exit status.
     bool TakeLoadFailure() {
         bool f = loadFailed_;
@@ -68,6 +72,7 @@ class Engine : public RunContext {
     std::optional<std::string> pendingScene_;
     std::vector<EngineModule*> modules_;
     bool loadFailed_ = false;
+    bool rendering_ = true;
 };
 
 /// Scene changes by name, taking effect at the start of the next frame.

@@ -4,46 +4,26 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/run_game.hpp"
 #include "tests/support/temp_content.hpp"
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Result = testsupport::GameRun;
+using testsupport::RunGame;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-/// Runs the game with `args` (shell words) and the environment settings `env` ("NAME=value ..."),
-/// capturing stdout, stderr and the exit code.
-Result RunGame(const testsupport::TempDir& dir, const std::string& args, const std::string& env = "") {
-    std::string errFile = dir.path() + "/stderr.txt";
-    std::string cmd = env + " " TARROWBY_BINARY_DIR "/tarrowby " + args + " 2>" + errFile;
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = ReadFile(errFile);
-    return r;
 }
 
 /// Runs `script` headless on a fresh data folder of the engine demo scene.
@@ -56,12 +36,7 @@ Result RunScript(const testsupport::TempDir& dir, const std::string& script, con
 }
 
 std::vector<nlohmann::json> Dumps(const std::string& out) {
-    std::vector<nlohmann::json> d;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line))
-        d.push_back(nlohmann::json::parse(line));
-    return d;
+    return testsupport::JsonLines(out);
 }
 
 const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& name) {
@@ -229,3 +204,48 @@ TEST(Automation, AWindowWithoutADisplayIsRefusedWithAHintInsteadOfRunningInvisib
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 }  // namespace
+
+TEST(Automation, WithoutDrawingTheGamePlaysTheSame) {
+    testsupport::TempDir dir;
+    // The same taps on the same mine, drawn and not drawn: every object ends up in the same state.
+    const std::string script =
+        "frames 3\npress HelpPage1Next\npress HelpPage2Next\npress HelpPage3Next\npress HelpPage4Next\n"
+        "press HelpPage5Close\ntap-cell 3 15\nwait 4\ndump\ntap-cell 3 13\nwait 8\ndump\n";
+    dir.Write("play.txt", script);
+    std::vector<std::vector<nlohmann::json>> runs;
+    for (const char* mode : {"", "--no-render"}) {
+        Result r = RunGame(dir, std::string("--headless ") + mode + " --scene 01_mine1 --seed 9 --data-dir " +
+                                    dir.path() + "/data" + (mode[0] ? "b" : "a") + " --script " + dir.path() +
+                                    "/play.txt");
+        ASSERT_EQ(r.code, 0) << mode << ": " << r.err;
+        runs.push_back(Dumps(r.out));
+        ASSERT_EQ(runs.back().size(), 2u) << mode;
+        // Whether a sound still plays is the sound device's business, which runs on the wall clock (SDL's
+        // dummy driver too): left out of the game's state compared here.
+        for (nlohmann::json& d : runs.back())
+            for (nlohmann::json& o : d["objects"])
+                if (o["components"].contains("AudioSource"))
+                    o["components"]["AudioSource"].erase("isPlaying");
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    // The miner did walk and dig on the way: the state compared is a played one.
+    const auto* before = FindObject(runs[1][0], "Miner");
+    const auto* after = FindObject(runs[1][1], "Miner");
+    ASSERT_TRUE(before && after);
+    EXPECT_NE((*before)["position"], (*after)["position"]);
+    EXPECT_NE(runs[1][0]["manager"]["PlayerEnergy"], runs[1][1]["manager"]["PlayerEnergy"]);
+}
+
+TEST(Automation, AScreenshotWithoutDrawingIsAScriptError) {
+    testsupport::TempDir dir;
+    Result r = RunScript(dir, "frames 1\ndump\nscreenshot " + dir.path() + "/shot.png\n", "--no-render");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(":3: screenshot: nothing is drawn with --no-render"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << "refused before the first frame: " << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/shot.png"));
+
+    Result windowed = RunGame(dir, "--no-render --scene engine_demo --script /dev/null");
+    EXPECT_EQ(windowed.code, 2);
+    EXPECT_NE(windowed.err.find("--no-render needs --headless"), std::string::npos) << windowed.err;
+    EXPECT_NE(windowed.err.find("usage: tarrowby"), std::string::npos) << windowed.err;
+}

@@ -80,3 +80,52 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{"LanguageOverlongUtf8", {"--device-language", "\xc0\xaf"}, "in UTF-8"},
                       BadOption{"LanguageSurrogate", {"--device-language", "\xed\xa0\x80"}, "in UTF-8"}),
     [](const ::testing::TestParamInfo<BadOption>& i) { return std::string(i.param.name); });
+
+TEST(CommandLine, AutoplayOptions) {
+    app::CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(
+        Parse({"--autoplay", "--headless", "--no-render", "--seed", "4", "--autoplay-until", "3"}, cl, error))
+        << error;
+    EXPECT_TRUE(cl.autoplay);
+    EXPECT_TRUE(cl.noRender);
+    EXPECT_EQ(cl.autoplayUntil, 3u);
+    EXPECT_EQ(app::CheckCombination(cl), "");
+    ASSERT_TRUE(Parse({"--autoplay"}, cl, error));
+    EXPECT_EQ(app::CheckCombination(cl), "") << "a windowed demo";
+    ASSERT_TRUE(Parse({}, cl, error));
+    EXPECT_FALSE(cl.autoplay || cl.noRender || cl.autoplayUntil);
+    for (const char* bad : {"0", "-1", "x", "1000001"})
+        EXPECT_FALSE(Parse({"--autoplay", "--autoplay-until", bad}, cl, error)) << bad;
+    EXPECT_NE(error.find("a mine number"), std::string::npos) << error;
+}
+
+struct BadCombination {
+    const char* name;
+    std::vector<const char*> args;
+    const char* says;
+};
+
+class CommandLineCombinations : public ::testing::TestWithParam<BadCombination> {};
+
+TEST_P(CommandLineCombinations, AreRefusedWithAReason) {
+    app::CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(Parse(GetParam().args, cl, error)) << error;
+    std::string why = app::CheckCombination(cl);
+    EXPECT_NE(why.find(GetParam().says), std::string::npos) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineCombinations,
+    ::testing::Values(
+        BadCombination{"NoRenderInAWindow", {"--no-render"}, "--no-render needs --headless"},
+        BadCombination{
+            "NoRenderFirstFrame", {"--headless", "--no-render", "--exit-after-first-frame"}, "draws none"},
+        BadCombination{"UntilWithoutAutoplay", {"--autoplay-until", "2"}, "needs --autoplay"},
+        BadCombination{"AutoplayAndScript", {"--autoplay", "--script", "s.txt"}, "give one"},
+        BadCombination{"AutoplayRecorded", {"--autoplay", "--record", "r.txt"}, "cannot be recorded"},
+        BadCombination{"AutoplayFromAScene", {"--autoplay", "--scene", "01_mine2"}, "start scene"},
+        BadCombination{
+            "AutoplayFirstFrame", {"--autoplay", "--exit-after-first-frame"}, "cannot be combined"}),
+    [](const ::testing::TestParamInfo<BadCombination>& i) { return std::string(i.param.name); });

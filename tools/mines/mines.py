@@ -187,7 +187,7 @@ MINES = [
     ]),
     # Mine 3: a little wider and deeper at noon; a shallow seam, and an old shaft by the shop down to a
     # small cave with gold on both sides: the first taste of the old workings.
-    Mine(3, "High Noon Gulch", 24, 18, NOON, pace=0.05, seams=[(0, 2)], art=[
+    Mine(3, "High Noon Gulch", 24, 18, NOON, time=370, seams=[(0, 2)], art=[
         Art(2, 0, ["D"]),
         Art(4, 0, ["3"]),
         Art(6, 0, column("L", 5)),
@@ -254,7 +254,7 @@ MINES = [
         Art(26, 37, ["3333", "3333"]),
     ]),
     # Mine 9: violet dusk; three walls and four bands, a cave chain at depth 30, and a long way down.
-    Mine(9, "Widow's Reach", 38, 50, VIOLET_DUSK, pace=0.046, seams=[(0, 2), (13, 14), (25, 26), (37, 38)], art=[
+    Mine(9, "Widow's Reach", 38, 50, VIOLET_DUSK, pace=0.037, seams=[(0, 2), (13, 14), (25, 26), (37, 38)], art=[
         Art(2, 0, ["D"]),
         Art(12, 4, column("S", 26)),
         Art(25, 0, column("S", 22)),
@@ -270,7 +270,7 @@ MINES = [
     ]),
     # Mine 10: midnight, the deepest field (40 x 60): stone floors every ten rows, walls between
     # them, two caves and the richest veins at the bottom.
-    Mine(10, "Devil's Deep", 40, 60, MIDNIGHT, pace=0.046, seams=[(0, 2), (14, 15), (26, 27), (38, 39)], art=[
+    Mine(10, "Devil's Deep", 40, 60, MIDNIGHT, pace=0.034, seams=[(0, 2), (14, 15), (26, 27), (38, 39)], art=[
         Art(2, 0, ["D"]),
         Art(14, 0, column("S", 30)),
         Art(29, 10, column("S", 40)),

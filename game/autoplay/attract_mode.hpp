@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/behaviour.hpp"
+#include "engine/core/field_table_fwd.hpp"
+
+namespace game {
+
+/// Marks a scene (the title screen) that hands the game to the built-in player after a while without
+/// input, as a demo; the run that owns the window starts the player and gives the game back at the first
+/// tap or key.
+class AttractMode : public engine::Behaviour {
+  public:
+    /// Seconds without a tap or a key before the demo starts; 0 or less: never.
+    float idleSeconds = 60.0f;
+
+    static void DeclareFields(engine::FieldTable<AttractMode>& t);
+};
+
+}  // namespace game
