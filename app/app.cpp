@@ -250,25 +250,18 @@ class Session {
                SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FINGERDOWN, SDL_FINGERDOWN) > 0;
     }
 
-    /// The demo plays on the player's own store: what it changes (progress, tutorial flag, diamonds) is
-    /// put back when it ends.
+    /// The demo plays on the player's own store in a scratch stretch: nothing it changes (progress, the
+    /// tutorial flag, diamonds) reaches the saved file, even when the run is killed in the middle of it,
+    /// and its end puts every value back.
     void StartDemo() {
-        savedPrefs_ = engine_->store().Entries();
+        engine_->store().BeginScratch();
         demo_ = std::make_unique<game::AutoplayBot>(game::AutoplayBot::Options{});
         idle_ = 0.0f;
     }
 
     void EndDemo(bool toTitle) {
         demo_.reset();
-        engine::Store& store = engine_->store();
-        store.DeleteAll();
-        for (const engine::Store::Entry& e : savedPrefs_) {
-            if (e.isFloat)
-                store.SetFloat(e.key, e.f);
-            else
-                store.SetInt(e.key, e.i);
-        }
-        savedPrefs_.clear();
+        engine_->store().EndScratch();
         // The tap that ended the demo only ends it: it presses nothing on the way back.
         SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
         SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
@@ -360,11 +353,9 @@ class Session {
     std::unique_ptr<engine::InputModule> input_;
     std::unique_ptr<engine::AudioModule> audio_;
     std::unique_ptr<SessionRecorder> recorder_;
-    /// The attract mode: unscaled seconds without input on its scene, the demo player while it plays
-    /// and the store's values from before it.
+    /// The attract mode: unscaled seconds without input on its scene and the demo player while it plays.
     float idle_ = 0.0f;
     std::unique_ptr<game::AutoplayBot> demo_;
-    std::vector<engine::Store::Entry> savedPrefs_;
     int64_t framesRun_ = 0;
     uint64_t lastTicks_ = 0;
     uint64_t startTicks_ = 0;
