@@ -499,6 +499,20 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
         return false;
     };
     auto atMiner = [&](int32_t x, int32_t y) { return x == view.minerX() && y == view.minerY(); };
+    // The walk back to the bank from (x, y): along the surface to its column, then up the rows between.
+    auto secondsBack = [&](int32_t x, int32_t y) {
+        return means.walkSeconds *
+               (std::fabs(static_cast<float>(x) - bankX) + static_cast<float>(std::max(surfaceRow_ - y, 0)));
+    };
+    // Makes (x, y) his aim when a tap sets him off towards it.
+    auto aimAt = [&](int32_t x, int32_t y, bool gold) {
+        if (x < 0 || !Head(view, mine, x, y))
+            return false;
+        target_ = {x, y};
+        targetIsGold_ = gold;
+        stuck_ = 0;
+        return true;
+    };
     // The find he is after stays his aim while it is still there and still in reach.
     if (target_) {
         auto [tx, ty] = *target_;
@@ -522,22 +536,16 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
             if (cell.kind != MineView::Kind::Block || cell.goldValue <= 0 || !mine.Reaches(x, y) ||
                 untappable_.count(mine.Index(x, y)))
                 continue;
-            float back = means.walkSeconds * (std::fabs(static_cast<float>(x) - bankX) +
-                                              static_cast<float>(std::max(surfaceRow_ - y, 0)));
             float score = static_cast<float>(cell.goldValue) /
-                          (mine.SecondsTo(x, y) + kBankDistanceWeight * back + 1.0f);
+                          (mine.SecondsTo(x, y) + kBankDistanceWeight * secondsBack(x, y) + 1.0f);
             if (score > best) {
                 best = score;
                 bestX = x;
                 bestY = y;
             }
         }
-    if (bestX >= 0 && Head(view, mine, bestX, bestY)) {
-        target_ = {bestX, bestY};
-        targetIsGold_ = true;
-        stuck_ = 0;
+    if (aimAt(bestX, bestY, true))
         return;
-    }
 
     // Nothing of worth in sight that fits: a full backpack goes to the bank.
     if (c.gold > 0 && means.backpackRoom < 3) {
@@ -554,21 +562,15 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
                 !byFog(x, y) || untappable_.count(mine.Index(x, y)))
                 continue;
             // Deeper rows hold as much gold as the upper ones; prefer what is near and keep to one shaft.
-            float back = means.walkSeconds * (std::fabs(static_cast<float>(x) - bankX) +
-                                              static_cast<float>(std::max(surfaceRow_ - y, 0)));
-            float t = mine.SecondsTo(x, y) + kBankDistanceWeight * back;
+            float t = mine.SecondsTo(x, y) + kBankDistanceWeight * secondsBack(x, y);
             if (t < nearest) {
                 nearest = t;
                 ex = x;
                 ey = y;
             }
         }
-    if (ex >= 0 && Head(view, mine, ex, ey)) {
-        target_ = {ex, ey};
-        targetIsGold_ = false;
-        stuck_ = 0;
+    if (aimAt(ex, ey, false))
         return;
-    }
     // Stuck where he is: fog still fading around him clears in a moment; otherwise sell what he carries,
     // or buy what is missing.
     if (++stuck_ < 3) {
