@@ -33,6 +33,17 @@ class JavaVmHost {
     bool noJdk_ = false;
 };
 
+/// The options every JVM test starts with: the VM's language, JNI call checks, no signal handlers of
+/// its own, a small serial-collected heap and no performance-data file.
+inline std::vector<std::string> CheckedVmOptions(const std::string& language) {
+    return {"-Duser.language=" + language,
+            "-Xcheck:jni",
+            "-Xrs",
+            "-Xmx64m",
+            "-XX:+UseSerialGC",
+            "-XX:-UsePerfData"};
+}
+
 /// A test on the process's Java VM: starts it with the options the test gives, skips when the machine
 /// has no JDK, and fails a test that leaves a Java exception pending or makes the VM warn.
 class JavaVmTest : public ::testing::Test {

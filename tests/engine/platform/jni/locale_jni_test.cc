@@ -26,12 +26,7 @@ const std::string& VmLanguage() {
 }
 
 std::vector<std::string> VmOptions() {
-    std::vector<std::string> options = {"-Duser.language=" + g_language,
-                                        "-Xcheck:jni",
-                                        "-Xrs",
-                                        "-Xmx64m",
-                                        "-XX:+UseSerialGC",
-                                        "-XX:-UsePerfData"};
+    std::vector<std::string> options = CheckedVmOptions(g_language);
     if (!g_country.empty())
         options.push_back("-Duser.country=" + g_country);
     return options;

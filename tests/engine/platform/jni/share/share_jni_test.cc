@@ -31,8 +31,7 @@ constexpr const char* kEnglishText =
     "Android:\nhttps://play.google.com/store/apps/details?id=pl.tarrowby.game";
 
 std::vector<std::string> VmOptions() {
-    std::vector<std::string> options = {"-Duser.language=en", "-Xcheck:jni",     "-Xrs", "-Xmx64m",
-                                        "-XX:+UseSerialGC",   "-XX:-UsePerfData"};
+    std::vector<std::string> options = CheckedVmOptions("en");
     if (!g_classPath.empty())
         options.push_back("-Djava.class.path=" + g_classPath);
     return options;
