@@ -22,8 +22,10 @@ struct LoadedTables {
 
 TextTable Texts::Load(const std::string& folder, const std::string& language) {
     // A language is a code of letters, never a path of its own.
-    if (language.empty() || !std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-        throw engine::ContentError("'" + language + "': a language is a code of small letters (\"pl\", \"en\")");
+    if (language.empty() ||
+        !std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        throw engine::ContentError("'" + language +
+                                   "': a language is a code of small letters (\"pl\", \"en\")");
     const std::string file = folder + "/" + language + ".json";
     std::string error;
     std::optional<std::string> text = engine::ContentLibrary::ReadFile(file, error);

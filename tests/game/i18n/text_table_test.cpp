@@ -14,8 +14,8 @@
 
 namespace {
 
-using game::TextTable;
 using game::Texts;
+using game::TextTable;
 
 // A whole table whose every text is "<prefix><key>", with the placeholder kept where the game uses one.
 std::string TableJson(const std::string& prefix, std::string_view leaveOut = "") {
@@ -23,8 +23,8 @@ std::string TableJson(const std::string& prefix, std::string_view leaveOut = "")
     for (std::string_view key : TextTable::Keys()) {
         if (key == leaveOut)
             continue;
-        json += (json.size() > 1 ? ",\n\"" : "\n\"") + std::string(key) + "\": \"" + prefix + std::string(key) +
-                (key == "shop.ladderPack" ? " {0}" : "") + "\"";
+        json += (json.size() > 1 ? ",\n\"" : "\n\"") + std::string(key) + "\": \"" + prefix +
+                std::string(key) + (key == "shop.ladderPack" ? " {0}" : "") + "\"";
     }
     return json + "\n}";
 }
