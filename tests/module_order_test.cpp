@@ -86,7 +86,8 @@ std::vector<std::string> ModuleOrderFaults(const fs::path& root) {
                 const std::string target = m[2];
                 if (m[1] == "<") {
                     if (first == "game" && std::regex_match(target, kLibrary))
-                        faults.push_back(where + "the game includes <" + target + ">; it goes through the engine");
+                        faults.push_back(where + "the game includes <" + target +
+                                         ">; it goes through the engine");
                     continue;
                 }
                 const size_t slash = target.find('/');
@@ -97,10 +98,12 @@ std::vector<std::string> ModuleOrderFaults(const fs::path& root) {
                 const std::string targetModule = target.substr(0, second);
                 if (targetModule == module)
                     continue;
-                const bool ok = topOfHalf ? (targetHalf == first || (first == "game" && targetHalf == "engine"))
-                                          : allowed[module].contains(targetModule);
+                const bool ok = topOfHalf
+                                    ? (targetHalf == first || (first == "game" && targetHalf == "engine"))
+                                    : allowed[module].contains(targetModule);
                 if (!ok)
-                    faults.push_back(where + module + " includes " + targetModule + ", which its README does not allow");
+                    faults.push_back(where + module + " includes " + targetModule +
+                                     ", which its README does not allow");
             }
         }
     }
@@ -151,7 +154,8 @@ TEST(ModuleOrder, TheCheckerFindsEachKindOfFault) {
         {"a tree that keeps to its rules",
          {{"engine/core/README.md", "# core\n\nMay include: nothing.\n"},
           {"engine/ui/README.md", "# ui\n\nMay include: engine/core.\n"},
-          {"engine/ui/text.cpp", "#include \"engine/ui/text.hpp\"\n#include \"engine/core/log.hpp\"\n#include <SDL.h>\n"},
+          {"engine/ui/text.cpp",
+           "#include \"engine/ui/text.hpp\"\n#include \"engine/core/log.hpp\"\n#include <SDL.h>\n"},
           {"game/hud/README.md", "# hud\n\nMay include: engine/core,\nengine/ui.\n"},
           {"game/hud/a.cpp", "#include \"engine/ui/text.hpp\"\n"},
           {"game/all.cpp", "#include \"game/hud/a.hpp\"\n#include \"engine/ui/text.hpp\"\n"}},
