@@ -25,9 +25,11 @@ struct DestinationFlag {
 DestinationFlag FlagOf(Building::Destination destination) {
     switch (destination) {
         case Building::Destination::Bank:
-            return {&GameplayManager::EnterBank, &GameplayManager::LeaveBank, &GameplayManager::isBankClicked};
+            return {&GameplayManager::EnterBank, &GameplayManager::LeaveBank,
+                    &GameplayManager::isBankClicked};
         case Building::Destination::Shop:
-            return {&GameplayManager::EnterShop, &GameplayManager::LeaveShop, &GameplayManager::isShopClicked};
+            return {&GameplayManager::EnterShop, &GameplayManager::LeaveShop,
+                    &GameplayManager::isShopClicked};
         case Building::Destination::Woz:
             break;
     }
