@@ -129,8 +129,9 @@ class Decider {
             return std::nullopt;
         auto [tx, ty] = *memory_.target;
         const MineView::Cell& cell = view_.At(tx, ty);
-        bool still = !AtMiner(tx, ty) && mine.Reaches(tx, ty) &&
-                     (memory_.targetIsGold ? IsGold(tx, ty) : cell.kind != MineView::Kind::Fog && ByFog(tx, ty));
+        bool still =
+            !AtMiner(tx, ty) && mine.Reaches(tx, ty) &&
+            (memory_.targetIsGold ? IsGold(tx, ty) : cell.kind != MineView::Kind::Fog && ByFog(tx, ty));
         if (still && (memory_.targetIsGold || !AnyGoldInReach(mine)))
             if (std::optional<Intent> on = Head(mine, tx, ty))
                 return on;
@@ -266,7 +267,8 @@ class Decider {
         float dist = building->x - view_.miner().x;
         if (std::fabs(dist) < kBuildingOff - 0.5f && (memory_.errand == Errand::Bank || memory_.stepAway)) {
             auto sideCell = [&] {
-                float side = memory_.approachFromRight ? building->x + kBuildingOff : building->x - kBuildingOff;
+                float side =
+                    memory_.approachFromRight ? building->x + kBuildingOff : building->x - kBuildingOff;
                 return static_cast<int32_t>(std::lround(side));
             };
             int32_t side = sideCell();
@@ -348,7 +350,8 @@ void PlanShopping(const MineView::Counters& c, BotMemory& memory) {
     // A bigger backpack saves trips to the bank while much gold is still to be carried.
     if (c.diamonds >= Manager::priceBackpackDiamonds) {
         shopping.insert(shopping.end(), {"ShopItemBackpack", "ShopBackpackBuyDiamonds", "ShopBackButton"});
-    } else if (need > 20 * Manager::GoldPrice && c.capacity < 30 && coins >= Manager::priceBackpackCoins * 2) {
+    } else if (need > 20 * Manager::GoldPrice && c.capacity < 30 &&
+               coins >= Manager::priceBackpackCoins * 2) {
         shopping.insert(shopping.end(), {"ShopItemBackpack", "ShopBackpackBuyCoins", "ShopBackButton"});
     }
 }
