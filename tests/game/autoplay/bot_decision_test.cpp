@@ -69,6 +69,15 @@ MineView::Counters With(void (*change)(MineView::Counters&)) {
     return c;
 }
 
+/// Three ladders left, nothing carried, and coins in the bank for more.
+MineView::Counters LaddersShortWithCoins() {
+    MineView::Counters c = Provided();
+    c.gold = 0;
+    c.bank = 100;
+    c.ladders = 3;
+    return c;
+}
+
 class BotDecides : public ::testing::TestWithParam<Situation> {
   protected:
     static Intent DecideOn(const Situation& s, BotMemory& memory) {
@@ -123,10 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Errand::Bank},
         // The clock: ten rows up at half a second each is 5 s; with a margin of 30% and 8 s he turns at
         // 14.5 s left, not before.
-        Situation{"TheClockTurnsHimHomeInTime", &kDeepDown, With([](MineView::Counters& c) {
-                      c.timeLeft = 14.0f;
-                  }),
-                  Errand::Bank},
+        Situation{"TheClockTurnsHimHomeInTime", &kDeepDown,
+                  With([](MineView::Counters& c) { c.timeLeft = 14.0f; }), Errand::Bank},
         Situation{"TimeEnoughToDigOn", &kDeepDown, With([](MineView::Counters& c) { c.timeLeft = 15.0f; }),
                   Errand::None},
         Situation{"TheSameTimeLeftOnTheSurface", &kOnTheSurface,
@@ -139,22 +146,14 @@ INSTANTIATE_TEST_SUITE_P(
         Situation{"TheSameEnergyOnTheSurface", &kOnTheSurface,
                   With([](MineView::Counters& c) { c.energy = 14; }), Errand::None},
         // Ladders: fewer than four send him to sell and buy more.
-        Situation{"LaddersShort", &kDeepDown, With([](MineView::Counters& c) { c.ladders = 3; }), Errand::Bank},
-        Situation{"LaddersEnough", &kDeepDown, With([](MineView::Counters& c) { c.ladders = 4; }), Errand::None},
+        Situation{"LaddersShort", &kDeepDown, With([](MineView::Counters& c) { c.ladders = 3; }),
+                  Errand::Bank},
+        Situation{"LaddersEnough", &kDeepDown, With([](MineView::Counters& c) { c.ladders = 4; }),
+                  Errand::None},
         // Nothing to sell: he goes shopping for them with the coins in the bank...
-        Situation{"LaddersShortAndNothingToSell", &kDeepDown, With([](MineView::Counters& c) {
-                      c.gold = 0;
-                      c.bank = 100;
-                      c.ladders = 3;
-                  }),
-                  Errand::Shop},
+        Situation{"LaddersShortAndNothingToSell", &kDeepDown, LaddersShortWithCoins(), Errand::Shop},
         // ...unless the last visit to the shop left him as short as he is.
-        Situation{"LaddersShortAfterTheShop", &kDeepDown, With([](MineView::Counters& c) {
-                      c.gold = 0;
-                      c.bank = 100;
-                      c.ladders = 3;
-                  }),
-                  Errand::None, 3}),
+        Situation{"LaddersShortAfterTheShop", &kDeepDown, LaddersShortWithCoins(), Errand::None, 3}),
     [](const ::testing::TestParamInfo<Situation>& i) { return std::string(i.param.name); });
 
 TEST(BotShopping, LaddersShortBuysAPackWhileTheCoinsLast) {
@@ -164,7 +163,8 @@ TEST(BotShopping, LaddersShortBuysAPackWhileTheCoinsLast) {
     c.bank = game::Manager::priceLadderCoins;
     BotMemory memory;
     game::PlanShopping(c, memory);
-    EXPECT_EQ(memory.shopping, (std::vector<std::string>{"ShopItemLadder", "ShopLadderBuyCoins", "ShopBackButton"}));
+    EXPECT_EQ(memory.shopping,
+              (std::vector<std::string>{"ShopItemLadder", "ShopLadderBuyCoins", "ShopBackButton"}));
     c.bank = game::Manager::priceLadderCoins - 1;
     game::PlanShopping(c, memory);
     EXPECT_TRUE(memory.shopping.empty()) << "a coin short of a pack";
