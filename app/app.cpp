@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/echo.hpp"
 #include "app/script.hpp"
 #include "app/session_recorder.hpp"
 #include "app/state_dump.hpp"
@@ -61,9 +63,10 @@ class Session {
         : cl_(cl), frameTime_(frameTime), fixed_(fixedTime) {}
 
     ~Session() {
-        engine::Input::SetTapObserver({});
-        // The scene goes first, while the mixer and the window its components use are still there.
+        // The scene goes first, while the mixer and the window its components use are still there. An
+        // engine that never started has nothing to take down.
         if (engine_) {
+            engine::Input::SetTapObserver({});
             for (engine::EngineModule* m : {static_cast<engine::EngineModule*>(audio_.get()),
                                             static_cast<engine::EngineModule*>(input_.get()),
                                             static_cast<engine::EngineModule*>(window_.get())})
@@ -79,8 +82,17 @@ class Session {
     /// Builds everything and loads the first scene; the exit code on failure.
     std::optional<int> Start() {
         engine::Engine::Options o;
-        if (cl_.contentDir)
+        if (cl_.contentDir) {
+            // Said here, naming the folder: the engine would only find that the first scene is missing.
+            std::error_code ec;
+            if (!std::filesystem::is_directory(*cl_.contentDir, ec)) {
+                bool there = std::filesystem::exists(*cl_.contentDir, ec);
+                engine::Log::Error("--content: " + Echo(*cl_.contentDir) +
+                                   (there ? " is not a folder" : ": there is no such folder"));
+                return 1;
+            }
             o.contentDir = *cl_.contentDir;
+        }
         // The bot plays a new game each time (in memory) unless it is given a folder of its own.
         o.dataDir = cl_.dataDir    ? *cl_.dataDir
                     : cl_.autoplay ? std::string()
@@ -321,7 +333,7 @@ class Session {
                     if (go->name == c.text && (centre = engine::ScreenCentreOf(*go)))
                         break;
                 if (!centre)
-                    throw script.Error(c, "press: no visible object named '" + c.text + "'");
+                    throw script.Error(c, "press: no visible object named '" + Echo(c.text) + "'");
                 Tap(*centre);
                 return Frame();
             }
@@ -335,7 +347,7 @@ class Session {
             }
             case Script::Op::kScreenshot:
                 if (!window_->SaveScreenshot(c.text))
-                    throw script.Error(c, "screenshot: cannot write '" + c.text + "'");
+                    throw script.Error(c, "screenshot: cannot write '" + Echo(c.text) + "'");
                 return true;
             case Script::Op::kQuit:
                 return false;

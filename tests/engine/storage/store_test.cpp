@@ -481,11 +481,15 @@ TEST(StoreOpen, UnusablePlaceGivesAWorkingInMemoryStore) {
     TempDir dir;
     WriteFile(dir.File("plain file"), "x");
     std::filesystem::create_directories(dir.File("holder/prefs.db"));
-    for (const std::string& dataDir : {dir.File("plain file/data"), dir.File("holder")}) {
+    // A pipe in the file's place: SQLite would wait on it for ever, holding the start.
+    std::filesystem::create_directories(dir.File("piped"));
+    ASSERT_EQ(::mkfifo(dir.File("piped/prefs.db").c_str(), 0600), 0);
+    for (const std::string& dataDir : {dir.File("plain file/data"), dir.File("holder"), dir.File("piped")}) {
         SCOPED_TRACE(dataDir);
         ExpectInMemoryFallback(dataDir);
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("holder/prefs.db")));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("piped/prefs.db")));
 }
 
 /// Runs `body` where file modes bind: here for a normal user; as root (CI), in a forked child that gives
