@@ -242,6 +242,23 @@ class Session {
         return 0;
     }
 
+    /// Saves what the run changed; false, saying which values were lost, when they cannot be written.
+    bool SaveAtExit() {
+        engine::Store& store = engine_->store();
+        if (!store.persistent() || store.Flush())
+            return true;
+        std::vector<std::string> keys = store.UnsavedKeys();
+        std::string list;
+        constexpr size_t kMostNamed = 8;  // the line stays short however much was changed
+        for (size_t i = 0; i < keys.size() && i < kMostNamed; ++i)
+            list += (i ? ", " : "") + Echo(keys[i]);
+        if (keys.size() > kMostNamed)
+            list += " and " + std::to_string(keys.size() - kMostNamed) + " more";
+        engine::Log::Error("progress not saved to " + store.path() + " (" + std::to_string(keys.size()) +
+                           " changed values not saved: " + list + ")");
+        return false;
+    }
+
     /// Writes the recording, if any; false when it cannot be written.
     bool FinishRecording() {
         if (!recorder_)
@@ -424,6 +441,10 @@ int Run(int argc, char** argv) {
                : cl.autoplay ? session.RunAutoplay()
                              : session.RunInteractive();
     if (!session.FinishRecording() && code == 0)
+        code = 1;
+    // A scripted or bot run that lost progress did not do what it was asked; a player is told on screen
+    // and here, and the game still ends as they asked.
+    if (!session.SaveAtExit() && code == 0 && (script || cl.autoplay))
         code = 1;
     return code;
 }

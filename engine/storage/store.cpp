@@ -440,6 +440,16 @@ void Store::MarkDirty(Map::value_type& node) {
     pending_ = true;
 }
 
+std::vector<std::string> Store::UnsavedKeys() const {
+    std::vector<std::string> keys;
+    for (const Map::value_type* node : dirty_)
+        keys.push_back(node->first);
+    std::sort(keys.begin(), keys.end());
+    if (clearAll_)
+        keys.insert(keys.begin(), "(every key removed)");
+    return keys;
+}
+
 bool Store::FlushPending() {
     if (!db_) {
         pending_ = false;

@@ -18,14 +18,17 @@
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/storage/player_prefs.hpp"
+#include "engine/storage/store.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/font_library.hpp"
+#include "engine/ui/notice_line.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_draw_context.hpp"
 #include "engine/ui/ui_renderer.hpp"
 
 namespace engine {
 namespace {
+const std::string kSaveFailsNotice = "Progress is not being saved: the disk is full or cannot be written";
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -97,6 +100,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     w->sprites_ = std::make_unique<SpriteCache>(w->renderer_);
     w->chunks_ = std::make_unique<ChunkCache>(w->renderer_, SDL_GetWindowPixelFormat(w->window_));
     w->fonts_ = std::make_unique<FontLibrary>();  // throws with the font paths tried
+    w->saveNotice_ = std::make_unique<NoticeLine>();
     w->UpdateSize();
     return w;
 }
@@ -104,6 +108,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
 Window::~Window() {
     chunks_.reset();
     sprites_.reset();
+    saveNotice_.reset();
     fonts_.reset();
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
@@ -335,6 +340,9 @@ void Window::RecordFrame(const Scene* scene) {
         ctx.screenHeight = height_;
         ctx.generation = UiDrawContext::CurrentGeneration();
         UiRenderer::Draw(*scene, ctx);
+        // Over everything, so that no window of the game hides it: play goes on, but it is not kept.
+        const Store* store = RunContext::Current().FindService<Store>();
+        saveNotice_->Draw(store && store->savingFails() ? kSaveFailsNotice : std::string(), ctx);
     }
     // Any texture made while recording (or a freed one's address reused) makes the frame new.
     list_.SetTextureSerial(sprites_->rasterizations() + Text::glyphRenders());

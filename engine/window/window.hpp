@@ -15,6 +15,7 @@ namespace engine {
 
 class SpriteCache;
 class FontLibrary;
+class NoticeLine;
 class Scene;
 
 /// How the game's window opens.
@@ -88,6 +89,7 @@ class Window : public EngineModule {
     float lastPpu_ = 0.0f;
     int steadyFrames_ = 0;
     std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<NoticeLine> saveNotice_;  ///< shown over everything while progress cannot be saved
     int width_ = 0;
     int height_ = 0;
     bool headless_ = false;

@@ -78,7 +78,8 @@ std::vector<BadInput> Cases() {
          [](const TempDir& d) {
              std::string content = LayersOnly(d);
              d.Write("elsewhere.json", R"({"objects": []})");
-             std::filesystem::create_symlink(d.path() + "/elsewhere.json", content + "/scenes/engine_demo.json");
+             std::filesystem::create_symlink(d.path() + "/elsewhere.json",
+                                             content + "/scenes/engine_demo.json");
              return Headless(d, content);
          },
          1, "'scenes/engine_demo.json': content paths may not leave the content folder"},
@@ -86,10 +87,9 @@ std::vector<BadInput> Cases() {
          [](const TempDir& d) {
              return "--headless --scene engine_demo --data-dir " + d.path() + "/data --script /dev/zero";
          },
-         1,
-         "/dev/zero: the script is longer than 16 MiB"},
-        {"HugeScriptLine", [longWord](const TempDir& d) { return Scripted(d, "dump\n" + longWord + "\n"); }, 1,
-         "play.txt:2: the line is longer than 4096 characters"},
+         1, "/dev/zero: the script is longer than 16 MiB"},
+        {"HugeScriptLine", [longWord](const TempDir& d) { return Scripted(d, "dump\n" + longWord + "\n"); },
+         1, "play.txt:2: the line is longer than 4096 characters"},
         {"HugeNameToPress",
          [](const TempDir& d) { return Scripted(d, "press " + std::string(4000, 'y') + "\n"); }, 1,
          "play.txt:1: press: no visible object named 'yyyy"},
@@ -105,7 +105,8 @@ TEST_P(BadInputRun, EndsWithAShortClearError) {
     const BadInput& c = GetParam();
     testsupport::GameRun r = testsupport::RunGame(dir, c.setUp(dir));
     EXPECT_EQ(r.code, c.code) << "(above 128: ended by a signal)\n" << r.err.substr(0, 2000);
-    EXPECT_NE(r.err.find(c.says), std::string::npos) << "expected: " << c.says << "\n got: " << r.err.substr(0, 2000);
+    EXPECT_NE(r.err.find(c.says), std::string::npos)
+        << "expected: " << c.says << "\n got: " << r.err.substr(0, 2000);
     EXPECT_EQ(r.out.find("\"objects\""), std::string::npos) << "the run went on";
     std::istringstream lines(r.err);
     for (std::string line; std::getline(lines, line);)
@@ -113,6 +114,31 @@ TEST_P(BadInputRun, EndsWithAShortClearError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputRun, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<BadInput>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<BadInput>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// A disk that fills up during play: the file size limit of the run (which binds root too) lets the store
+// open, then refuses the log's growth. Every change keeps failing; at the end the run says which values
+// it could not keep, and a scripted run fails.
+TEST(SavingFails, AScriptedRunThatCouldNotSaveSaysWhatWasLostAndFails) {
+    TempDir dir;
+    std::string script = "frames 5\npress OptionsButton\nframes 5\n";
+    for (int i = 0; i < 30; ++i)
+        script += "press TutorialToggle\nframes 2\n";
+    dir.Write("toggle.txt", script);
+    // 64 blocks of 512 bytes: room for the store's shared index (32 KiB), not for many writes after it.
+    testsupport::GameRun r = testsupport::RunGame(dir,
+                                                  "--headless --scene 00_start --data-dir " + dir.path() +
+                                                      "/data --script " + dir.path() + "/toggle.txt",
+                                                  "ulimit -f 64 && trap '' XFSZ && ");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("could not save progress to " + dir.path() + "/data/prefs.db"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("progress not saved to " + dir.path() +
+                         "/data/prefs.db (1 changed values not saved: help)"),
+              std::string::npos)
+        << r.err;
+}
 
 }  // namespace

@@ -250,16 +250,21 @@ TEST(StoreFlush, AFailedFlushKeepsEveryChangeForTheNextOne) {
     store->SetInt("kept", 2);
     store->DeleteKey("doomed");
     store->SetFloat("new", 0.5f);
+    EXPECT_FALSE(store->savingFails()) << "nothing has failed yet";
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store->Flush());
     EXPECT_FALSE(store->Flush());
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(CountLines(err), 1u) << err;
     EXPECT_EQ(store->GetInt("kept"), 2) << "a failed flush must not undo the change in memory";
+    EXPECT_TRUE(store->savingFails());
+    EXPECT_EQ(store->UnsavedKeys(), (std::vector<std::string>{"doomed", "kept", "new"}));
     ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
 
     EXPECT_EQ(other.IntValue("kept"), 1);
     EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->savingFails());
+    EXPECT_TRUE(store->UnsavedKeys().empty());
     EXPECT_EQ(other.IntValue("kept"), 2);
     EXPECT_EQ(other.IntValue("doomed"), std::nullopt);
     store.reset();
