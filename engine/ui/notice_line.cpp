@@ -37,14 +37,16 @@ void NoticeLine::Draw(const std::string& text, UiDrawContext& ctx) {
         generation_ = ctx.generation;
         ++version_;
         TTF_Font* font = ctx.fonts->Get(px);
-        SDL_Surface* s = font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 230, 120, 255}) : nullptr;
+        SDL_Surface* s =
+            font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 230, 120, 255}) : nullptr;
         texture_ = ctx.TextureOf(s, width_, height_);
     }
     if (!texture_)
         return;
     float margin = std::round(kMargin * ctx.scale);
     float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    ctx.list->Fill(SDL_FRect{0, 0, w + 2 * margin, h + 2 * margin}, SDL_Color{0, 0, 0, 200}, SDL_BLENDMODE_BLEND);
+    ctx.list->Fill(SDL_FRect{0, 0, w + 2 * margin, h + 2 * margin}, SDL_Color{0, 0, 0, 200},
+                   SDL_BLENDMODE_BLEND);
     ctx.list->Copy(texture_, nullptr, SDL_FRect{margin, margin, w, h}, SDL_Color{255, 255, 255, 255},
                    SDL_BLENDMODE_BLEND, 0.0, SDL_FLIP_NONE, nullptr, version_);
 }
