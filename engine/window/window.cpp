@@ -18,14 +18,17 @@
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/world_renderer.hpp"
 #include "engine/storage/player_prefs.hpp"
+#include "engine/storage/store.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/font_library.hpp"
+#include "engine/ui/notice_line.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_draw_context.hpp"
 #include "engine/ui/ui_renderer.hpp"
 
 namespace engine {
 namespace {
+const std::string kSaveFailsNotice = "Progress is not being saved: the disk is full or cannot be written";
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -94,6 +97,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     w->chunks_ = std::make_unique<ChunkCache>(w->renderer_, SDL_GetWindowPixelFormat(w->window_));
     w->world_ = std::make_unique<WorldRenderer>(*w->sprites_, *w->chunks_);
     w->fonts_ = std::make_unique<FontLibrary>();  // throws with the font paths tried
+    w->saveNotice_ = std::make_unique<NoticeLine>();
     w->UpdateSize();
     return w;
 }
@@ -102,6 +106,7 @@ Window::~Window() {
     world_.reset();
     chunks_.reset();
     sprites_.reset();
+    saveNotice_.reset();
     fonts_.reset();
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
@@ -248,6 +253,9 @@ void Window::RecordFrame(const Scene* scene) {
         ctx.screenHeight = height_;
         ctx.generation = UiDrawContext::CurrentGeneration();
         UiRenderer::Draw(*scene, ctx);
+        // Over everything, so that no window of the game hides it: play goes on, but it is not kept.
+        const Store* store = RunContext::Current().FindService<Store>();
+        saveNotice_->Draw(store && store->savingFails() ? kSaveFailsNotice : std::string(), ctx);
     }
     // Any texture made while recording (or a freed one's address reused) makes the frame new.
     list_.SetTextureSerial(sprites_->rasterizations() + Text::glyphRenders());

@@ -16,6 +16,7 @@ namespace engine {
 class SpriteCache;
 class WorldRenderer;
 class FontLibrary;
+class NoticeLine;
 class Scene;
 
 /// How the game's window opens.
@@ -84,6 +85,7 @@ class Window : public EngineModule {
     std::unique_ptr<ChunkCache> chunks_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<NoticeLine> saveNotice_;  ///< shown over everything while progress cannot be saved
     int width_ = 0;
     int height_ = 0;
     bool headless_ = false;
