@@ -1,11 +1,13 @@
 #include "game/gameplay/gameplay_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -17,6 +19,7 @@
 #include "game/i18n/language_detect.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/state/manager.hpp"
+#include "game/state/mine_keeper.hpp"
 #include "game/state/prefs_manager.hpp"
 #include "game/world/block.hpp"
 #include "game/world/grid.hpp"
@@ -35,6 +38,7 @@ constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 constexpr Color kBlue{0, 0, 1, 1};
 constexpr int kMessageSize = 20;
 constexpr int kFindSize = 14;
+constexpr float kCountdownStep = 0.1f;
 
 void Show(const engine::Ref<GameObject>& panel, bool on) {
     if (GameObject* p = panel.get())
@@ -48,6 +52,8 @@ void GameplayManager::Awake() {
     if (Player* p = player_.get())
         playerAnimator_ = p->gameObject()->GetComponent<engine::Animator>();
     lang_ = LanguageDetect::GetLanguage();
+    sceneTime_ = czasPlanszaSek;
+    MineKeeper::Current().OnMineAwake(*this);
 }
 
 void GameplayManager::Start() {
@@ -68,7 +74,9 @@ void GameplayManager::Start() {
     FloatingTextController::Initialize(canvas_.get());
     Manager::Instance().StartGame();
     Manager::Instance().SetPlayerCanMove(true);
-    SetSlider();
+    // A continued mine comes back as it was saved, paused with the pause window open.
+    std::optional<double> resumedCountdown = MineKeeper::Current().OnMineStart(*this);
+    SetSlider(resumedCountdown);
 
     bool pl = LanguageDetect::IsPolish(lang_);
     notEnoughEnergyTranslate = pl ? "Mam za mało energii!\nPora odwiedzić sklep..."
@@ -82,20 +90,42 @@ void GameplayManager::Start() {
            : "I do not have enough space in my backpack!\nIt's time to visit the bank ...";
     goldTranslate = pl ? " ZŁOTO!" : " GOLD!";
     diamondTranslate = pl ? " DIAMENT!" : " DIAMOND!";
+    if (resumedCountdown) {
+        Show(helpWindow, false);
+        ShowPauseWindow();
+    }
 }
 
-void GameplayManager::SetSlider() {
+void GameplayManager::LateUpdate() {
+    MineKeeper::Current().OnMineLateUpdate(*this);
+}
+
+double GameplayManager::countdownElapsed() const {
+    return engine::RunContext::Current().time().time - countdownPassAt_;
+}
+
+void GameplayManager::SetSlider(std::optional<double> elapsed) {
     if (engine::Slider* s = timeSlider_.get()) {
-        s->maxValue = czasPlanszaSek;
+        // The bar spans the mine's whole time, also when the mine is continued with less of it left.
+        float full = elapsed ? std::max(czasPlanszaSek, sceneTime_) : czasPlanszaSek;
+        s->maxValue = full;
         s->minValue = 0.0f;
         s->SetValueWithoutNotify(czasPlanszaSek);
     }
-    StartCoroutine(TimeSliderCo());
+    StartCoroutine(TimeSliderCo(elapsed));
 }
 
-engine::Coroutine GameplayManager::TimeSliderCo() {
+engine::Coroutine GameplayManager::TimeSliderCo(std::optional<double> elapsed) {
     bool firstPass = true;
+    countdownPassAt_ = engine::RunContext::Current().time().time;
+    if (elapsed) {
+        // A resumed countdown waits out the rest of the step it was in, then goes on as it would have.
+        firstPass = false;
+        countdownPassAt_ -= *elapsed;
+        co_await engine::WaitForSeconds{static_cast<float>(std::max(0.0, static_cast<double>(kCountdownStep) - *elapsed))};
+    }
     while (true) {
+        countdownPassAt_ = engine::RunContext::Current().time().time;
         if (!firstPass && czasPlanszaSek <= 0.0f)
             TimeIsUp();
         firstPass = false;
@@ -110,6 +140,7 @@ engine::Coroutine GameplayManager::TimeSliderCo() {
 }
 
 void GameplayManager::TimeIsUp() {
+    MineKeeper::Current().EndMine();
     Show(levelEndWindow, true);
     Show(timeIsUp, true);
     Manager::Instance().SetPlayerCanMove(false);
@@ -118,6 +149,7 @@ void GameplayManager::TimeIsUp() {
 // ---- buttons ----
 
 void GameplayManager::ShowPauseWindow() {
+    MineKeeper::Current().RequestSave();
     Time::SetTimeScale(0.0f);
     Manager::Instance().SetPlayerCanMove(false);
     Show(pauseWindow, true);
@@ -130,18 +162,21 @@ void GameplayManager::HidePauseWindow() {
 }
 
 void GameplayManager::RestartLevel() {
+    MineKeeper::Current().EndMine();
     Time::SetTimeScale(1.0f);
     Manager::Instance().SetPlayerCanMove(true);
     engine::SceneManager::LoadScene(gameObject()->scene().name());
 }
 
 void GameplayManager::ReturnToMainScreen() {
+    MineKeeper::Current().EndMine();
     Time::SetTimeScale(1.0f);
     Manager::Instance().SetPlayerCanMove(true);
     engine::SceneManager::LoadScene("00_start");
 }
 
 void GameplayManager::GotoMainScreen() {
+    MineKeeper::Current().EndMine();
     Time::SetTimeScale(1.0f);
     engine::SceneManager::LoadScene("00_start");
 }
@@ -160,6 +195,8 @@ void GameplayManager::OnApplicationPause(bool paused) {
     bool pauseOpen = pauseWindow && pauseWindow->activeInHierarchy();
     if (!tutorialOpen && !pauseOpen)
         ShowPauseWindow();
+    // The system may end the app at any moment from here: the mine is written to disk now.
+    MineKeeper::Current().SaveNow(*this);
 }
 
 void GameplayManager::OnBackButton() {
