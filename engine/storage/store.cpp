@@ -41,7 +41,8 @@ constexpr const char* kCreateRecords =
     "name TEXT PRIMARY KEY NOT NULL, checksum INTEGER NOT NULL, data BLOB NOT NULL"
     ") WITHOUT ROWID";
 constexpr const char* kSelectRecords = "SELECT name, checksum, data FROM records";
-constexpr const char* kUpsertRecord = "INSERT OR REPLACE INTO records (name, checksum, data) VALUES (?1, ?2, ?3)";
+constexpr const char* kUpsertRecord =
+    "INSERT OR REPLACE INTO records (name, checksum, data) VALUES (?1, ?2, ?3)";
 constexpr const char* kDeleteRecord = "DELETE FROM records WHERE name = ?1";
 
 /// FNV-1a over the record's bytes: a record changed behind the store's back (or cut short) no longer
@@ -322,8 +323,9 @@ Store::OpenResult Store::OpenDatabase(const std::string& file, std::string& reas
     }
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&begin_, "BEGIN IMMEDIATE"}, {&commit_, "COMMIT"},      {&rollback_, "ROLLBACK"},
-        {&upsert_, kUpsert},          {&deleteOne_, kDeleteOne}, {&deleteAll_, kDeleteAll},
+        {&begin_, "BEGIN IMMEDIATE"},    {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},        {&upsert_, kUpsert},
+        {&deleteOne_, kDeleteOne},       {&deleteAll_, kDeleteAll},
         {&upsertRecord_, kUpsertRecord}, {&deleteRecord_, kDeleteRecord},
     };
     for (const auto& [target, sql] : statements) {
@@ -392,8 +394,8 @@ bool Store::LoadRecords(std::string& reason) {
         std::string key(name ? name : "", static_cast<size_t>(nameLength));
         if (Checksum(slot.bytes) != checksum) {
             slot.damaged = true;
-            damagedRecords_.emplace_back(key, "its checksum does not match its " +
-                                                  std::to_string(slot.bytes.size()) + " bytes");
+            damagedRecords_.emplace_back(
+                key, "its checksum does not match its " + std::to_string(slot.bytes.size()) + " bytes");
         }
         records_.insert_or_assign(std::move(key), std::move(slot));
         rc = SQLITE_OK;

@@ -146,8 +146,8 @@ class Store {
     RecordMap records_;
     std::vector<std::string> dirtyRecords_;  ///< names of records changed since the last flush
     std::vector<std::pair<std::string, std::string>> damagedRecords_;
-    bool clearAll_ = false;                ///< DeleteAll ran since the last flush
-    bool pending_ = false;                 ///< something waits for a flush
+    bool clearAll_ = false;  ///< DeleteAll ran since the last flush
+    bool pending_ = false;   ///< something waits for a flush
     bool persistent_ = false;
     bool flushFailureReported_ = false;
     std::string path_;

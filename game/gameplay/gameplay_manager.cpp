@@ -122,7 +122,8 @@ engine::Coroutine GameplayManager::TimeSliderCo(std::optional<double> elapsed) {
         // A resumed countdown waits out the rest of the step it was in, then goes on as it would have.
         firstPass = false;
         countdownPassAt_ -= *elapsed;
-        co_await engine::WaitForSeconds{static_cast<float>(std::max(0.0, static_cast<double>(kCountdownStep) - *elapsed))};
+        co_await engine::WaitForSeconds{
+            static_cast<float>(std::max(0.0, static_cast<double>(kCountdownStep) - *elapsed))};
     }
     while (true) {
         countdownPassAt_ = engine::RunContext::Current().time().time;

@@ -72,8 +72,9 @@ std::string TemplateName(const engine::PrefabRef& ref) {
     if (!ref)
         return {};
     const auto& root = ref.prefab->root;
-    return root.is_object() && root.contains("name") && root["name"].is_string() ? root["name"].get<std::string>()
-                                                                                 : std::string("GameObject");
+    return root.is_object() && root.contains("name") && root["name"].is_string()
+               ? root["name"].get<std::string>()
+               : std::string("GameObject");
 }
 
 bool OnCell(Vector3 p) {
@@ -88,9 +89,9 @@ MineKeeper& MineKeeper::Current() {
 
 void MineKeeper::SetAside(const std::string& why) {
     const std::string aside = PlayerPrefs::SetRecordAside(MineSave::kRecord);
-    engine::Log::Warning("the saved mine '" + std::string(MineSave::kRecord) + "' in " + PlayerPrefs::Location() +
-                         " cannot be continued (" + why + "); it was set aside as '" + aside +
-                         "' and the game starts normally");
+    engine::Log::Warning("the saved mine '" + std::string(MineSave::kRecord) + "' in " +
+                         PlayerPrefs::Location() + " cannot be continued (" + why +
+                         "); it was set aside as '" + aside + "' and the game starts normally");
     PlayerPrefs::Save();
 }
 
@@ -196,8 +197,8 @@ std::optional<double> MineKeeper::OnMineStart(GameplayManager& level) {
         mismatch = "the mine has no grid";
     else if (save.gridSizeX != grid->gridSizeX || save.gridSizeY != grid->gridSizeY)
         mismatch = "from another mine layout: " + std::to_string(save.gridSizeX) + " x " +
-                   std::to_string(save.gridSizeY) + " cells, this mine has " + std::to_string(grid->gridSizeX) +
-                   " x " + std::to_string(grid->gridSizeY);
+                   std::to_string(save.gridSizeY) + " cells, this mine has " +
+                   std::to_string(grid->gridSizeX) + " x " + std::to_string(grid->gridSizeY);
     else if (save.blockCount != blocks_.size() || save.fogCount != fog_.size() || save.layout != layout_)
         mismatch = "from another mine layout: its blocks are not the ones this mine was built with";
     else if (!engine::Random::LoadState(save.random))

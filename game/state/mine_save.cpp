@@ -187,8 +187,8 @@ constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 void WriteCounters(Writer& w, const Manager::Counters& c) {
     for (int32_t v : {c.playerGold, c.ladders, c.playerEnergy, c.backpackCapacity, c.bank, c.bootsMultiplayer,
                       c.fogDestroyerSizeMultiplayer, c.miningPickMultiplayer, c.backpackCoinPriceMultiplayer,
-                      c.bootsCoinPriceMultimpayer, c.lampCoinPriceMultiplayer, c.miningPickCoinPriceMultiplayer,
-                      c.ticketPrice})
+                      c.bootsCoinPriceMultimpayer, c.lampCoinPriceMultiplayer,
+                      c.miningPickCoinPriceMultiplayer, c.ticketPrice})
         w.I32(v);
 }
 
@@ -329,7 +329,9 @@ bool MineSave::Decode(std::string_view bytes, MineSave& out, std::string& error)
     s.travelDestination.y = r.F32("destination", kMaxCoordinate);
     s.blocksGone = r.Marks("blocks", s.blockCount);
     s.fogGone = r.Marks("fog", s.fogCount);
-    auto point = [&]() { return Point{r.F32("position", kMaxCoordinate), r.F32("position", kMaxCoordinate)}; };
+    auto point = [&]() {
+        return Point{r.F32("position", kMaxCoordinate), r.F32("position", kMaxCoordinate)};
+    };
     s.ladders = ReadList<Point>(r, "ladders", point);
     s.markers = ReadList<Point>(r, "markers", point);
     s.footprints = ReadList<Print>(r, "footprints", [&]() {
@@ -355,7 +357,8 @@ bool MineSave::Decode(std::string_view bytes, MineSave& out, std::string& error)
     if (r.ok()) {
         // The miner stands on the field (or on its surface), never far outside it.
         const float x = s.miner.x, y = s.miner.y;
-        if (x < -1.0f || y < -2.0f || x > static_cast<float>(s.gridSizeX) || y > static_cast<float>(s.gridSizeY) + 2.0f)
+        if (x < -1.0f || y < -2.0f || x > static_cast<float>(s.gridSizeX) ||
+            y > static_cast<float>(s.gridSizeY) + 2.0f)
             r.Fail("miner out of range");
         if (s.minerFacing != 1.0f && s.minerFacing != -1.0f)
             r.Fail("miner facing out of range");
