@@ -65,8 +65,9 @@ TEST(StoreRecords, ChangedBytesAreDamageAndCanBeSetAside) {
     }
     const std::string file = dir.path() + "/prefs.db";
     // Cut short, and changed in place with its length kept: neither matches the checksum any more.
-    for (const char* sql : {"UPDATE records SET data = substr(data, 1, 5) WHERE name = 'mine'",
-                            "UPDATE records SET data = CAST('the mine as it wAs' AS BLOB) WHERE name = 'mine'"}) {
+    for (const char* sql :
+         {"UPDATE records SET data = substr(data, 1, 5) WHERE name = 'mine'",
+          "UPDATE records SET data = CAST('the mine as it wAs' AS BLOB) WHERE name = 'mine'"}) {
         SCOPED_TRACE(sql);
         {
             auto store = Store::Open(dir.path());

@@ -72,7 +72,8 @@ dump
 
 /// The game's args for a run of mine 1 in `data`.
 std::string Args(const std::string& data, const std::string& script, const char* scene = "--scene 01_mine1") {
-    return std::string("--headless --no-render ") + scene + " --seed 7 --data-dir " + data + " --script " + script;
+    return std::string("--headless --no-render ") + scene + " --seed 7 --data-dir " + data + " --script " +
+           script;
 }
 
 /// Runs the game with `args` and kills it (SIGKILL) as soon as it has printed `lines` lines; returns
@@ -110,12 +111,13 @@ std::string RunAndKillAfterLines(const std::string& args, size_t lines) {
 /// The objects that make up the mine as the player sees it, by name, position and turn: blocks, fog,
 /// ladders, markers, footprints and the miner.
 std::multiset<std::string> MineObjects(const json& dump) {
-    static const char* const kinds[] = {"Dirt", "Gold", "Stone", "Placed", "FowBlock", "Marker", "Footprint",
-                                        "Miner"};
+    static const char* const kinds[] = {"Dirt",     "Gold",   "Stone",     "Placed",
+                                        "FowBlock", "Marker", "Footprint", "Miner"};
     std::multiset<std::string> out;
     for (const json& o : dump["objects"]) {
         const std::string name = o["name"];
-        if (std::none_of(std::begin(kinds), std::end(kinds), [&](const char* k) { return name.rfind(k, 0) == 0; }))
+        if (std::none_of(std::begin(kinds), std::end(kinds),
+                         [&](const char* k) { return name.rfind(k, 0) == 0; }))
             continue;
         out.insert(name + " " + o["position"].dump() + " " + o["rotation"].dump() + " " + o["scale"].dump() +
                    (o["active"].get<bool>() ? "" : " inactive"));
@@ -151,7 +153,8 @@ json Comparable(json dump) {
             o["components"]["AudioSource"].erase("isPlaying");
         objects.push_back(std::move(o));
     }
-    std::sort(objects.begin(), objects.end(), [](const json& a, const json& b) { return a.dump() < b.dump(); });
+    std::sort(objects.begin(), objects.end(),
+              [](const json& a, const json& b) { return a.dump() < b.dump(); });
     dump["objects"] = std::move(objects);
     return dump;
 }
@@ -170,7 +173,8 @@ std::string Differences(const json& a, const json& b) {
     for (size_t n = 0; n < std::min(oa.size(), ob.size()) && shown < 5; ++n)
         if (oa[n] != ob[n]) {
             ++shown;
-            out += oa[n]["name"].get<std::string>() + " " + json::diff(oa[n], ob[n]).dump().substr(0, 300) + "; ";
+            out += oa[n]["name"].get<std::string>() + " " + json::diff(oa[n], ob[n]).dump().substr(0, 300) +
+                   "; ";
         }
     return out;
 }
@@ -205,16 +209,17 @@ TEST(MineKeeper, AMineKilledAtAnyPointOfTheTableContinuesAsSavedAndEndsAsIfNever
         TempDir dir;
         dir.Write("whole.txt", point.script + kPause + kPauseFrames + kPlayOn + "quit\n");
         dir.Write("killed.txt", point.script + kPause + "frames 1000000\n");
-        dir.Write("continued.txt",
-                  std::string("frames 3\npress ContinueMineButton\n") + kPauseFrames + "dump\n" + kPlayOn + "quit\n");
+        dir.Write("continued.txt", std::string("frames 3\npress ContinueMineButton\n") + kPauseFrames +
+                                       "dump\n" + kPlayOn + "quit\n");
 
-        const testsupport::GameRun whole = testsupport::RunGame(dir, Args(dir.path() + "/w", dir.path() + "/whole.txt"));
+        const testsupport::GameRun whole =
+            testsupport::RunGame(dir, Args(dir.path() + "/w", dir.path() + "/whole.txt"));
         ASSERT_EQ(whole.code, 0) << whole.err;
         const std::vector<json> wholeDumps = testsupport::JsonLines(whole.out);
         ASSERT_EQ(wholeDumps.size(), 2u);
 
-        const std::vector<json> killed =
-            testsupport::JsonLines(RunAndKillAfterLines(Args(dir.path() + "/k", dir.path() + "/killed.txt"), 1));
+        const std::vector<json> killed = testsupport::JsonLines(
+            RunAndKillAfterLines(Args(dir.path() + "/k", dir.path() + "/killed.txt"), 1));
         ASSERT_EQ(killed.size(), 1u);
         const json& saved = killed[0];
         const json* savedLevel = Component(saved, "GameplayManager", "GameplayManager");
@@ -222,7 +227,8 @@ TEST(MineKeeper, AMineKilledAtAnyPointOfTheTableContinuesAsSavedAndEndsAsIfNever
         EXPECT_EQ((*savedLevel)["isDigged"].get<bool>(), point.alike == Alike::kScene)
             << "the table's point is what it says";
         EXPECT_TRUE(Comparable(saved) == Comparable(wholeDumps[0]))
-            << "the killed run ran as the whole one did: " << Differences(Comparable(saved), Comparable(wholeDumps[0]));
+            << "the killed run ran as the whole one did: "
+            << Differences(Comparable(saved), Comparable(wholeDumps[0]));
 
         const testsupport::GameRun continued =
             testsupport::RunGame(dir, Args(dir.path() + "/k", dir.path() + "/continued.txt", ""));
@@ -259,7 +265,8 @@ TEST(MineKeeper, AMineKilledAtAnyPointOfTheTableContinuesAsSavedAndEndsAsIfNever
         const json& wholeEnd = wholeDumps[1];
         EXPECT_EQ(end["scene"], wholeEnd["scene"]);
         if (point.alike == Alike::kWhole) {
-            EXPECT_TRUE(Comparable(end) == Comparable(wholeEnd)) << Differences(Comparable(end), Comparable(wholeEnd));
+            EXPECT_TRUE(Comparable(end) == Comparable(wholeEnd))
+                << Differences(Comparable(end), Comparable(wholeEnd));
         } else if (point.alike == Alike::kGameState) {
             for (const char* key : {"manager", "prefs", "path"})
                 EXPECT_EQ(end[key].dump(), wholeEnd[key].dump()) << key;
@@ -298,16 +305,18 @@ TEST(MineKeeper, ASaveThatCannotBeUsedIsSetAsideNamedAndTheGameStarts) {
     };
     const std::vector<Case> cases = {
         {"truncated", bytes.substr(0, bytes.size() / 2), false, "cut short"},
-        {"gold_out_of_range", encoded([](game::MineSave& s) { s.counters.playerGold = 1000; }), false, "gold"},
+        {"gold_out_of_range", encoded([](game::MineSave& s) { s.counters.playerGold = 1000; }), false,
+         "gold"},
         {"miner_out_of_range", encoded([](game::MineSave& s) { s.miner.y = 900.0f; }), false, "miner"},
-        {"older_format", [&] {
+        {"older_format",
+         [&] {
              std::string b = bytes;
              b[4] = 0;
              return b;
-         }(), false, "format 0"},
+         }(),
+         false, "format 0"},
         {"another_layout", encoded([](game::MineSave& s) { s.layout ^= 1; }), true, "another mine layout"},
-        {"another_size", encoded([](game::MineSave& s) { s.gridSizeX += 1; }), true,
-         "another mine layout"},
+        {"another_size", encoded([](game::MineSave& s) { s.gridSizeX += 1; }), true, "another mine layout"},
     };
     dir.Write("title.txt", "frames 3\ndump\npress ContinueMineButton\nframes 3\ndump\nquit\n");
     dir.Write("look.txt", "frames 3\ndump\nquit\n");
@@ -319,8 +328,8 @@ TEST(MineKeeper, ASaveThatCannotBeUsedIsSetAsideNamedAndTheGameStarts) {
             store->SetInt("level_unclocked_2", 1);
             store->SetRecord(game::MineSave::kRecord, c.bytes);
         }
-        const testsupport::GameRun run = testsupport::RunGame(
-            dir, Args(data, dir.path() + (c.offered ? "/title.txt" : "/look.txt"), ""));
+        const testsupport::GameRun run =
+            testsupport::RunGame(dir, Args(data, dir.path() + (c.offered ? "/title.txt" : "/look.txt"), ""));
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_NE(run.err.find("saved mine 'mine'"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("set aside as 'mine.aside'"), std::string::npos) << run.err;
@@ -361,7 +370,8 @@ TEST(MineKeeper, TheTitleOffersContinueOnlyForASavedMineAndEndingTheMineRemovesI
             return std::string("no dump");
         for (const json& o : dumps[0]["objects"])
             if (o["name"] == "ContinueMineButtonLabel")
-                return o["active"].get<bool>() ? o["components"]["Text"]["text"].get<std::string>() : std::string();
+                return o["active"].get<bool>() ? o["components"]["Text"]["text"].get<std::string>()
+                                               : std::string();
         return std::string("no button");
     };
     EXPECT_EQ(continueShown(dir.path() + "/fresh"), "") << "a fresh data folder offers no Continue";
@@ -369,7 +379,9 @@ TEST(MineKeeper, TheTitleOffersContinueOnlyForASavedMineAndEndingTheMineRemovesI
     const std::string data = dir.path() + "/played";
     ASSERT_FALSE(SavedMineBytes(dir, data).empty());
     EXPECT_EQ(continueShown(data), "Continue mine 1");
-    dir.Write("home.txt", std::string("frames 3\npress ContinueMineButton\nframes 3\npress HomeButton\nframes 3\nquit\n"));
+    dir.Write(
+        "home.txt",
+        std::string("frames 3\npress ContinueMineButton\nframes 3\npress HomeButton\nframes 3\nquit\n"));
     ASSERT_EQ(testsupport::RunGame(dir, Args(data, dir.path() + "/home.txt", "")).code, 0);
     EXPECT_EQ(continueShown(data), "") << "Home ends the saved mine";
     EXPECT_EQ(game::ContinueMineButton::LabelText("pl", 4), "Kontynuuj kopalnię 4");

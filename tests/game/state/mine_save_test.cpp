@@ -112,7 +112,11 @@ TEST(MineSave, ValuesNoMineCanHaveAreRefused) {
         {"time left not a number", [nan](MineSave& s) { s.timeLeft = nan; }, "time left"},
         {"time left far below 0", [](MineSave& s) { s.timeLeft = -50.0f; }, "time left"},
         {"infinite miner", [](MineSave& s) { s.miner.x = std::numeric_limits<float>::infinity(); }, "miner"},
-        {"miner off the field", [](MineSave& s) { s.miner = {30.0f, 5.0f, 0.0f}; }, "miner"},
+        {"miner off the field",
+         [](MineSave& s) {
+             s.miner = {30.0f, 5.0f, 0.0f};
+         },
+         "miner"},
         {"miner facing", [](MineSave& s) { s.minerFacing = 0.5f; }, "facing"},
         {"countdown phase", [](MineSave& s) { s.countdownElapsed = -0.5; }, "countdown"},
         {"route off the grid", [](MineSave& s) { s.path[1].x = 24; }, "route"},
