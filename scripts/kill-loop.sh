@@ -16,6 +16,9 @@ kills=${1:-1000}
 lanes=${KILL_LOOP_LANES:-4}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A copy of its own: a rebuild meanwhile does not pull the program from under the loop.
+cp "$exe" "$work/tarrowby"
+exe="$work/tarrowby"
 printf 'frames 3\npress ContinueMineButton\nframes 3\ndump\nquit\n' >"$work/continue.txt"
 
 # Reads the store after a kill and, when a mine is saved, the continued run's dump; prints a verdict.

@@ -87,7 +87,8 @@ void BM_MineSave250kCells(benchmark::State& state) {
     for (int n = 0; n < 2000; ++n) {
         s.ladders.push_back({static_cast<float>(n % 500), static_cast<float>(n / 500)});
         s.footprints.push_back({static_cast<float>(n % 500), 3.0f, -90.0f});
-        s.path.push_back({n % 500, n / 500, true, 1, {static_cast<float>(n % 500), static_cast<float>(n / 500), 0}});
+        s.path.push_back(
+            {n % 500, n / 500, true, 1, {static_cast<float>(n % 500), static_cast<float>(n / 500), 0}});
     }
     s.hasPath = true;
     size_t bytes = 0;
@@ -107,7 +108,8 @@ BENCHMARK(BM_MineSave250kCells)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 void BM_ResumeMine10(benchmark::State& state) {
     Run run("tarrowby-mine-resume-bench");
     game::GameplayManager* level = run.PlayMine("01_mine10");
-    engine::PlayerPrefs::SetRecord(game::MineSave::kRecord, game::MineKeeper::Current().Capture(*level).Encode());
+    engine::PlayerPrefs::SetRecord(game::MineSave::kRecord,
+                                   game::MineKeeper::Current().Capture(*level).Encode());
     engine::PlayerPrefs::Save();
     const std::string saved = *engine::PlayerPrefs::GetRecord(game::MineSave::kRecord);
     for (auto _ : state) {
@@ -124,6 +126,10 @@ void BM_ResumeMine10(benchmark::State& state) {
     if (!game::MineKeeper::Current().resumed())
         state.SkipWithError("the mine was not continued");
 }
-BENCHMARK(BM_ResumeMine10)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ResumeMine10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

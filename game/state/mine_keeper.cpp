@@ -407,7 +407,7 @@ void MineKeeper::OnMineLateUpdate(GameplayManager& level) {
     // A save while the miner walks waits for a step's seam, the frame it stands on a cell.
     Grid* grid = level.grid();
     Player* miner = level.player();
-    const bool walking = grid && grid->path && !grid->path->empty() && level.canMoveOn;
+    const bool walking = grid && grid->path && !grid->path->empty() && level.canMoveOn();
     if (!saveRequested_ && walking && miner && !OnCell(miner->transform().position()))
         return;
     Save(level);
