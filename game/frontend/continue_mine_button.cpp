@@ -5,7 +5,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/ui/text.hpp"
-#include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/state/mine_keeper.hpp"
 
 namespace game {
@@ -14,10 +14,6 @@ void ContinueMineButton::DeclareFields(engine::FieldTable<ContinueMineButton>& t
     t.Field("label", &ContinueMineButton::label, true)
         .ReadOnly<int32_t>("mine", [](const ContinueMineButton& b) { return b.mine_; })
         .Operation("ContinueMine", &ContinueMineButton::ContinueMine);
-}
-
-std::string ContinueMineButton::LabelText(const std::string& lang, int32_t mine) {
-    return (LanguageDetect::IsPolish(lang) ? "Kontynuuj kopalnię " : "Continue mine ") + std::to_string(mine);
 }
 
 void ContinueMineButton::Start() {
@@ -30,7 +26,7 @@ void ContinueMineButton::Start() {
     mine_ = saved->mine;
     scene_ = saved->scene;
     if (engine::Text* t = label.get())
-        t->SetText(LabelText(LanguageDetect::GetLanguage(), mine_));
+        t->SetText(Texts::ForDevice().Format("menu.continueMine", std::to_string(mine_)));
 }
 
 void ContinueMineButton::ContinueMine() {

@@ -20,15 +20,13 @@ class ContinueMineButton : public engine::Behaviour {
     engine::Ref<engine::Text> label;
 
     /// Asks for the saved mine (a save that cannot be used is set aside then); hides the button when
-    /// there is none, else writes its label in the device language.
+    /// there is none, else writes its label ("menu.continueMine") in the device language.
     void Start() override;
     /// Opens the saved mine.
     void ContinueMine();
 
     /// The mine the button continues (0 when hidden).
     int32_t mine() const { return mine_; }
-    /// The label's text for mine `mine` in the language `lang`.
-    static std::string LabelText(const std::string& lang, int32_t mine);
 
     static void DeclareFields(engine::FieldTable<ContinueMineButton>& t);
 

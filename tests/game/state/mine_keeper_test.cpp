@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "engine/storage/store.hpp"
-#include "game/frontend/continue_mine_button.hpp"
 #include "game/state/mine_save.hpp"
 #include "tests/support/run_game.hpp"
 #include "tests/support/temp_content.hpp"
@@ -362,8 +361,9 @@ TEST(MineKeeper, ASaveThatCannotBeUsedIsSetAsideNamedAndTheGameStarts) {
 TEST(MineKeeper, TheTitleOffersContinueOnlyForASavedMineAndEndingTheMineRemovesIt) {
     TempDir dir;
     dir.Write("look.txt", "frames 3\ndump\nquit\n");
-    auto continueShown = [&](const std::string& data) {
-        const testsupport::GameRun run = testsupport::RunGame(dir, Args(data, dir.path() + "/look.txt", ""));
+    auto continueShown = [&](const std::string& data, const std::string& language = "en") {
+        const testsupport::GameRun run = testsupport::RunGame(
+            dir, Args(data, dir.path() + "/look.txt", "") + " --device-language " + language);
         EXPECT_EQ(run.code, 0) << run.err;
         const std::vector<json> dumps = testsupport::JsonLines(run.out);
         if (dumps.empty())
@@ -379,13 +379,12 @@ TEST(MineKeeper, TheTitleOffersContinueOnlyForASavedMineAndEndingTheMineRemovesI
     const std::string data = dir.path() + "/played";
     ASSERT_FALSE(SavedMineBytes(dir, data).empty());
     EXPECT_EQ(continueShown(data), "Continue mine 1");
+    EXPECT_EQ(continueShown(data, "pl"), "Kontynuuj kopalnię 1");
     dir.Write(
         "home.txt",
         std::string("frames 3\npress ContinueMineButton\nframes 3\npress HomeButton\nframes 3\nquit\n"));
     ASSERT_EQ(testsupport::RunGame(dir, Args(data, dir.path() + "/home.txt", "")).code, 0);
     EXPECT_EQ(continueShown(data), "") << "Home ends the saved mine";
-    EXPECT_EQ(game::ContinueMineButton::LabelText("pl", 4), "Kontynuuj kopalnię 4");
-    EXPECT_EQ(game::ContinueMineButton::LabelText("en", 12), "Continue mine 12");
 }
 
 }  // namespace
