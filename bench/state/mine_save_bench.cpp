@@ -12,7 +12,7 @@
 #include "engine/storage/player_prefs.hpp"
 #include "engine/storage/store.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
-#include "game/state/mine_keeper.hpp"
+#include "game/gameplay/mine_keeper.hpp"
 #include "game/state/mine_save.hpp"
 #include "game/state/prefs_manager.hpp"
 

@@ -5,8 +5,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/ui/text.hpp"
+#include "game/gameplay/mine_keeper.hpp"
 #include "game/i18n/texts.hpp"
-#include "game/state/mine_keeper.hpp"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // killed (SIGKILL) at a point of the table, started again, and continued from the title screen. The
 // continued mine must be the one saved, and playing on from it must end exactly as the run that was
 // never killed. Saves that cannot be used are set aside with a warning, and the game starts normally.
-#include "game/state/mine_keeper.hpp"
+#include "game/gameplay/mine_keeper.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>

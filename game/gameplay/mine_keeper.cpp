@@ -1,4 +1,4 @@
-#include "game/state/mine_keeper.hpp"
+#include "game/gameplay/mine_keeper.hpp"
 
 #include <algorithm>
 #include <cmath>
