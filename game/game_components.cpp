@@ -4,6 +4,7 @@
 #include "engine/core/component_registry.hpp"
 #include "game/autoplay/attract_mode.hpp"
 #include "game/frontend/button_click_sound.hpp"
+#include "game/frontend/continue_mine_button.hpp"
 #include "game/frontend/help_text.hpp"
 #include "game/frontend/help_window_manager.hpp"
 #include "game/frontend/music_manager.hpp"
@@ -54,6 +55,7 @@ void RegisterGameComponents() {
     RegisterComponent<ShareButton>("ShareButton");
     RegisterComponent<StartMenuManager>("StartMenuManager");
     RegisterComponent<StartMineButton>("StartMineButton");
+    RegisterComponent<ContinueMineButton>("ContinueMineButton");
     RegisterComponent<SetMusicState>("SetMusicState");
     RegisterComponent<SetSoundState>("SetSoundState");
     RegisterComponent<SetHelpState>("SetHelpState");

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "engine/core/component.hpp"
 #include "engine/core/coroutine.hpp"
 
@@ -40,6 +42,8 @@ class Behaviour : public Component {
     RoutineId StartCoroutine(Coroutine routine);
     /// Stops every routine this behaviour started.
     void StopAllCoroutines();
+    /// How many routines this behaviour started are still under way.
+    size_t RunningCoroutineCount() const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);

@@ -108,4 +108,11 @@ size_t CoroutineScheduler::runningCount() const {
     return n;
 }
 
+size_t CoroutineScheduler::CountOwnedBy(const Behaviour* owner) const {
+    size_t n = 0;
+    for (const auto& r : routines_)
+        n += (r->ownerKey == owner && !r->stopped && !r->co.done()) ? 1 : 0;
+    return n;
+}
+
 }  // namespace engine

@@ -23,6 +23,8 @@ class CoroutineScheduler {
     /// Drops routines whose owner is gone.
     void DropDead();
     size_t runningCount() const;
+    /// The routines of one owner that have not ended.
+    size_t CountOwnedBy(const Behaviour* owner) const;
 
   private:
     struct Routine {

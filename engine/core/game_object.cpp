@@ -98,6 +98,10 @@ void Behaviour::StopAllCoroutines() {
     gameObject()->scene().run().routines().StopOwner(this);
 }
 
+size_t Behaviour::RunningCoroutineCount() const {
+    return gameObject()->scene().run().routines().CountOwnedBy(this);
+}
+
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on)
         return;

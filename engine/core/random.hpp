@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <random>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -17,6 +19,10 @@ class Random {
     static int32_t Range(int32_t min, int32_t maxExclusive);
     /// A seed drawn from the device.
     static uint64_t DeviceSeed();
+    /// The source's whole state as text: LoadState of it continues the sequence exactly from here.
+    static std::string SaveState();
+    /// Puts back a state written by SaveState; false (and the source unchanged) when `state` is not one.
+    static bool LoadState(std::string_view state);
 };
 
 /// The generator behind Random, owned by the engine.

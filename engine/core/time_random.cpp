@@ -1,4 +1,5 @@
 #include <random>
+#include <sstream>
 
 #include "engine/core/random.hpp"
 #include "engine/core/run_context.hpp"
@@ -59,6 +60,26 @@ int32_t Random::Range(int32_t min, int32_t maxExclusive) {
         return min;
     std::uniform_int_distribution<int64_t> d(min, static_cast<int64_t>(maxExclusive) - 1);
     return static_cast<int32_t>(d(R().generator));
+}
+
+std::string Random::SaveState() {
+    std::ostringstream out;
+    out << R().seed << ' ' << R().generator;
+    return out.str();
+}
+
+bool Random::LoadState(std::string_view state) {
+    std::istringstream in{std::string(state)};
+    RandomState loaded;
+    in >> loaded.seed >> loaded.generator;
+    if (in.fail())
+        return false;
+    // Nothing but spaces may follow: a longer text is not a state this wrote.
+    in >> std::ws;
+    if (!in.eof())
+        return false;
+    R() = loaded;
+    return true;
 }
 
 uint64_t Random::DeviceSeed() {

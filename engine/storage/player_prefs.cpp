@@ -41,4 +41,24 @@ void PlayerPrefs::DeleteAll() {
     Target().DeleteAll();
 }
 
+const std::string* PlayerPrefs::GetRecord(std::string_view name) {
+    return Target().GetRecord(name);
+}
+void PlayerPrefs::SetRecord(std::string_view name, std::string bytes) {
+    Target().SetRecord(name, std::move(bytes));
+}
+void PlayerPrefs::DeleteRecord(std::string_view name) {
+    Target().DeleteRecord(name);
+}
+std::string PlayerPrefs::SetRecordAside(std::string_view name) {
+    return Target().SetRecordAside(name);
+}
+std::vector<std::pair<std::string, std::string>> PlayerPrefs::DamagedRecords() {
+    return Target().DamagedRecords();
+}
+std::string PlayerPrefs::Location() {
+    const Store& store = Target();
+    return store.persistent() ? store.path() : std::string("memory");
+}
+
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +28,20 @@ class PlayerPrefs {
     static void DeleteKey(std::string_view key);
     /// Removes every key.
     static void DeleteAll();
+
+    /// The bytes of the record `name` (a whole blob beside the values), or nullptr when there is none or
+    /// it was found damaged. Valid until the record next changes.
+    static const std::string* GetRecord(std::string_view name);
+    /// Stores a record; it reaches the file with the values at the next flush, in the same transaction.
+    static void SetRecord(std::string_view name, std::string bytes);
+    /// Removes a record.
+    static void DeleteRecord(std::string_view name);
+    /// Keeps the record under a name nothing reads and returns that name (empty when there was none).
+    static std::string SetRecordAside(std::string_view name);
+    /// The records found damaged when the store opened: name and reason.
+    static std::vector<std::pair<std::string, std::string>> DamagedRecords();
+    /// The file the values are kept in, or "memory" when they are not kept in a file.
+    static std::string Location();
 };
 
 }  // namespace engine

@@ -35,6 +35,27 @@ constexpr const char* kUpsert =
 constexpr const char* kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 
+// Records live in a table of their own, so that a blob never shows among the values.
+constexpr const char* kCreateRecords =
+    "CREATE TABLE IF NOT EXISTS records ("
+    "name TEXT PRIMARY KEY NOT NULL, checksum INTEGER NOT NULL, data BLOB NOT NULL"
+    ") WITHOUT ROWID";
+constexpr const char* kSelectRecords = "SELECT name, checksum, data FROM records";
+constexpr const char* kUpsertRecord =
+    "INSERT OR REPLACE INTO records (name, checksum, data) VALUES (?1, ?2, ?3)";
+constexpr const char* kDeleteRecord = "DELETE FROM records WHERE name = ?1";
+
+/// FNV-1a over the record's bytes: a record changed behind the store's back (or cut short) no longer
+/// matches what was written with it.
+int64_t Checksum(std::string_view bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return static_cast<int64_t>(h);
+}
+
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -164,6 +185,8 @@ std::unique_ptr<Store> Store::Open(const std::string& dataDir) {
         if (result == OpenResult::kDamaged) {
             store->CloseDatabase();
             store->cache_.clear();
+            store->records_.clear();
+            store->damagedRecords_.clear();
             std::string aside, moveError;
             if (!MoveAside(file, aside, moveError)) {
                 Log::Warning("progress will not be saved: " + file + " is damaged (" + reason +
@@ -177,6 +200,8 @@ std::unique_ptr<Store> Store::Open(const std::string& dataDir) {
         if (result != OpenResult::kOk) {
             store->CloseDatabase();
             store->cache_.clear();
+            store->records_.clear();
+            store->damagedRecords_.clear();
             store->LoadReadOnly(file);
             Log::Warning("progress will not be saved: cannot write " + file + " (" + reason + ")");
             return store;
@@ -187,6 +212,8 @@ std::unique_ptr<Store> Store::Open(const std::string& dataDir) {
     } catch (const std::exception& e) {
         store->CloseDatabase();
         store->cache_.clear();
+        store->records_.clear();
+        store->damagedRecords_.clear();
         store->persistent_ = false;
         store->path_.clear();
         Log::Warning("progress will not be saved: cannot open " + file + " (" + e.what() + ")");
@@ -269,11 +296,28 @@ Store::OpenResult Store::OpenDatabase(const std::string& file, std::string& reas
             }
         }
     }
+    if ((rc = Query(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'records'",
+                    value)) != SQLITE_OK)
+        return fail(rc);
+    if (value != "0") {
+        for (const char* sql : {kSelectRecords, kUpsertRecord}) {
+            sqlite3_stmt* probe = nullptr;
+            rc = sqlite3_prepare_v2(db_, sql, -1, &probe, nullptr);
+            sqlite3_finalize(probe);
+            if (rc != SQLITE_OK) {
+                reason = "unexpected layout: " + ErrorText(db_, rc);
+                return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR ? OpenResult::kDamaged
+                                                                   : OpenResult::kUnwritable;
+            }
+        }
+    }
     if ((rc = Query(db_, "PRAGMA journal_mode=WAL", value)) != SQLITE_OK)
         return fail(rc);
     if ((rc = Query(db_, "PRAGMA synchronous=NORMAL", value)) != SQLITE_OK)
         return fail(rc);
     if ((rc = Query(db_, kCreateTable, value)) != SQLITE_OK)
+        return fail(rc);
+    if ((rc = Query(db_, kCreateRecords, value)) != SQLITE_OK)
         return fail(rc);
     // A file that opens but refuses writes (read-only file or folder) is found here, not at the first flush.
     if ((rc = Query(db_, "BEGIN IMMEDIATE", value)) != SQLITE_OK)
@@ -286,15 +330,17 @@ Store::OpenResult Store::OpenDatabase(const std::string& file, std::string& reas
     }
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&begin_, "BEGIN IMMEDIATE"}, {&commit_, "COMMIT"},      {&rollback_, "ROLLBACK"},
-        {&upsert_, kUpsert},          {&deleteOne_, kDeleteOne}, {&deleteAll_, kDeleteAll},
+        {&begin_, "BEGIN IMMEDIATE"},    {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},        {&upsert_, kUpsert},
+        {&deleteOne_, kDeleteOne},       {&deleteAll_, kDeleteAll},
+        {&upsertRecord_, kUpsertRecord}, {&deleteRecord_, kDeleteRecord},
     };
     for (const auto& [target, sql] : statements) {
         rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr);
         if (rc != SQLITE_OK)
             return fail(rc);
     }
-    if (!LoadRows(reason))
+    if (!LoadRows(reason) || !LoadRecords(reason))
         return IsDamage(sqlite3_errcode(db_)) ? OpenResult::kDamaged : OpenResult::kUnwritable;
 
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -340,6 +386,34 @@ bool Store::LoadRows(std::string& reason) {
     return false;
 }
 
+bool Store::LoadRecords(std::string& reason) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kSelectRecords, -1, &select, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const int nameLength = sqlite3_column_bytes(select, 0);
+        const int64_t checksum = sqlite3_column_int64(select, 1);
+        const void* data = sqlite3_column_blob(select, 2);
+        const int dataLength = sqlite3_column_bytes(select, 2);
+        RecordSlot slot;
+        if (data && dataLength > 0)
+            slot.bytes.assign(static_cast<const char*>(data), static_cast<size_t>(dataLength));
+        std::string key(name ? name : "", static_cast<size_t>(nameLength));
+        if (Checksum(slot.bytes) != checksum) {
+            slot.damaged = true;
+            damagedRecords_.emplace_back(
+                key, "its checksum does not match its " + std::to_string(slot.bytes.size()) + " bytes");
+        }
+        records_.insert_or_assign(std::move(key), std::move(slot));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(select);
+    if (rc == SQLITE_DONE || rc == SQLITE_OK)
+        return true;
+    reason = ErrorText(db_, rc);
+    return false;
+}
+
 void Store::LoadReadOnly(const std::string& file) {
     // The file cannot be written, but what it holds still shows: open it as immutable (no lock, no
     // log files needed). Best effort: whatever cannot be read stays absent.
@@ -354,7 +428,8 @@ void Store::LoadReadOnly(const std::string& file) {
 }
 
 void Store::CloseDatabase() {
-    for (sqlite3_stmt** statement : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_}) {
+    for (sqlite3_stmt** statement : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_,
+                                     &upsertRecord_, &deleteRecord_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -469,6 +544,15 @@ bool Store::FlushPending() {
             cache_.erase(cache_.find(node->first));
     }
     dirty_.clear();
+    for (const std::string& name : dirtyRecords_) {
+        auto it = records_.find(name);
+        if (it == records_.end())
+            continue;
+        it->second.dirty = false;
+        if (!it->second.present)
+            records_.erase(it);
+    }
+    dirtyRecords_.clear();
     clearAll_ = false;
     pending_ = false;
     if (flushFailureReported_) {
@@ -504,6 +588,23 @@ bool Store::WriteTransaction(std::string& error) {
         rc = Run(statement);
         sqlite3_clear_bindings(statement);
     }
+    for (size_t n = 0; n < dirtyRecords_.size() && rc == SQLITE_DONE; ++n) {
+        const auto it = records_.find(dirtyRecords_[n]);
+        if (it == records_.end())
+            continue;
+        const std::string& name = it->first;
+        const RecordSlot& slot = it->second;
+        sqlite3_stmt* statement = slot.present ? upsertRecord_ : deleteRecord_;
+        sqlite3_bind_text(statement, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        if (slot.present) {
+            sqlite3_bind_int64(statement, 2, Checksum(slot.bytes));
+            // A zero-length blob binds as NULL with a null pointer; the column wants bytes.
+            sqlite3_bind_blob(statement, 3, slot.bytes.empty() ? "" : slot.bytes.data(),
+                              static_cast<int>(slot.bytes.size()), SQLITE_STATIC);
+        }
+        rc = Run(statement);
+        sqlite3_clear_bindings(statement);
+    }
     if (rc == SQLITE_DONE)
         rc = Run(commit_);
     if (rc == SQLITE_DONE)
@@ -518,8 +619,9 @@ void Store::BeginScratch() {
     if (scratch_)
         return;
     Flush();  // what the player did before is saved first; a failed write stays pending and is kept
-    scratch_ = Saved{cache_, clearAll_};
+    scratch_ = Saved{cache_, records_, clearAll_};
     dirty_.clear();
+    dirtyRecords_.clear();
     clearAll_ = false;
     pending_ = false;
 }
@@ -528,6 +630,7 @@ void Store::EndScratch() {
     if (!scratch_)
         return;
     cache_ = std::move(scratch_->cache);
+    records_ = std::move(scratch_->records);
     clearAll_ = scratch_->clearAll;
     scratch_.reset();
     // The node addresses changed with the copy: find again what still waits to be written.
@@ -535,7 +638,70 @@ void Store::EndScratch() {
     for (Map::value_type& node : cache_)
         if (node.second.dirty)
             dirty_.push_back(&node);
-    pending_ = clearAll_ || !dirty_.empty();
+    dirtyRecords_.clear();
+    for (const auto& [name, slot] : records_)
+        if (slot.dirty)
+            dirtyRecords_.push_back(name);
+    pending_ = clearAll_ || !dirty_.empty() || !dirtyRecords_.empty();
+}
+
+const std::string* Store::GetRecord(std::string_view name) const {
+    const auto it = records_.find(name);
+    if (it == records_.end() || !it->second.present || it->second.damaged)
+        return nullptr;
+    return &it->second.bytes;
+}
+
+void Store::SetRecord(std::string_view name, std::string bytes) {
+    auto it = records_.find(name);
+    if (it == records_.end())
+        it = records_.emplace(std::string(name), RecordSlot{}).first;
+    const bool dirty = it->second.dirty;
+    it->second = RecordSlot{.bytes = std::move(bytes), .present = true, .dirty = dirty, .damaged = false};
+    ForgetDamage(name);
+    MarkRecordDirty(*it);
+}
+
+void Store::DeleteRecord(std::string_view name) {
+    const auto it = records_.find(name);
+    if (it == records_.end() || !it->second.present)
+        return;
+    ForgetDamage(name);
+    if (!db_) {
+        records_.erase(it);
+        return;
+    }
+    it->second.present = false;
+    it->second.damaged = false;
+    MarkRecordDirty(*it);
+}
+
+std::string Store::SetRecordAside(std::string_view name) {
+    const auto it = records_.find(name);
+    if (it == records_.end() || !it->second.present)
+        return {};
+    // One kept copy per record: a second damaged save replaces the first one set aside.
+    std::string aside = std::string(name) + ".aside";
+    std::string bytes = it->second.bytes;
+    DeleteRecord(name);
+    SetRecord(aside, std::move(bytes));
+    return aside;
+}
+
+void Store::ForgetDamage(std::string_view name) {
+    damagedRecords_.erase(std::remove_if(damagedRecords_.begin(), damagedRecords_.end(),
+                                         [&](const auto& d) { return d.first == name; }),
+                          damagedRecords_.end());
+}
+
+void Store::MarkRecordDirty(RecordMap::value_type& node) {
+    if (!db_ || scratch_)
+        return;
+    if (!node.second.dirty) {
+        node.second.dirty = true;
+        dirtyRecords_.push_back(node.first);
+    }
+    pending_ = true;
 }
 
 std::vector<Store::Entry> Store::Entries() const {

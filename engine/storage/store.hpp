@@ -15,9 +15,10 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-/// The player's saved values: 32-bit ints and floats under string keys, kept in memory and written to
-/// SQLite (`<dataDir>/prefs.db`) in one transaction per Flush. Every Get/Set is a hash lookup; only
-/// Flush touches the disk. Main thread only.
+/// The player's saved values: 32-bit ints and floats under string keys, and records (whole blobs under
+/// names of their own, each with a checksum), kept in memory and written to SQLite (`<dataDir>/prefs.db`)
+/// in one transaction per Flush. Every Get/Set is a hash lookup; only Flush touches the disk. Main
+/// thread only.
 class Store {
   public:
     /// One stored value, as listed by Entries().
@@ -71,8 +72,24 @@ class Store {
     /// True between BeginScratch and EndScratch.
     bool scratch() const { return scratch_.has_value(); }
 
-    /// Every stored value, sorted by key.
+    /// Every stored value, sorted by key. Records are not values and are not listed.
     std::vector<Entry> Entries() const;
+
+    // ---- records: whole blobs beside the values (a saved game in progress) ----
+    /// The bytes stored under the record `name`, or nullptr when there is none. A record whose bytes no
+    /// longer match the checksum written with them is not handed out: it reads as absent and is listed
+    /// by DamagedRecords() until it is set aside.
+    const std::string* GetRecord(std::string_view name) const;
+    /// Stores `bytes` under the record `name`, replacing the old one; written by the next Flush, in the
+    /// same transaction as the values, so that the file never holds half of one.
+    void SetRecord(std::string_view name, std::string bytes);
+    /// Removes the record `name` (nothing happens when it is absent).
+    void DeleteRecord(std::string_view name);
+    /// The records found damaged at open (checksum mismatch), by name, with the reason.
+    const std::vector<std::pair<std::string, std::string>>& DamagedRecords() const { return damagedRecords_; }
+    /// Keeps the record `name` (damaged or not) under a name of its own, where nothing reads it again, and
+    /// returns that name: the file keeps what was found for a later look. Written by the next Flush.
+    std::string SetRecordAside(std::string_view name);
     /// SQLite's full integrity check of the file: "ok" when sound, else its findings, one per line.
     std::string IntegrityCheck();
     /// True while saving fails: the last flush could not write the file (a full disk, a file that went
@@ -99,6 +116,14 @@ class Store {
         size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
     };
     using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
+    /// One record as kept in memory; the bytes of a damaged one are kept only to be set aside.
+    struct RecordSlot {
+        std::string bytes;
+        bool present = true;  ///< false: deleted, the row is removed at the next flush
+        bool dirty = false;
+        bool damaged = false;
+    };
+    using RecordMap = std::unordered_map<std::string, RecordSlot, KeyHash, std::equal_to<>>;
     enum class OpenResult { kOk, kDamaged, kUnwritable };
 
     Store() = default;
@@ -108,20 +133,27 @@ class Store {
     bool WriteTransaction(std::string& error);
     OpenResult OpenDatabase(const std::string& file, std::string& reason);
     bool LoadRows(std::string& reason);
+    bool LoadRecords(std::string& reason);
+    void MarkRecordDirty(RecordMap::value_type& node);
+    void ForgetDamage(std::string_view name);
     void LoadReadOnly(const std::string& file);
     void CloseDatabase();
 
     /// What BeginScratch saw: the values (with their dirty marks) and whether a clear was pending.
     struct Saved {
         Map cache;
+        RecordMap records;
         bool clearAll = false;
     };
 
     Map cache_;
     std::optional<Saved> scratch_;
     std::vector<Map::value_type*> dirty_;  ///< nodes changed since the last flush (node addresses are stable)
-    bool clearAll_ = false;                ///< DeleteAll ran since the last flush
-    bool pending_ = false;                 ///< something waits for a flush
+    RecordMap records_;
+    std::vector<std::string> dirtyRecords_;  ///< names of records changed since the last flush
+    std::vector<std::pair<std::string, std::string>> damagedRecords_;
+    bool clearAll_ = false;  ///< DeleteAll ran since the last flush
+    bool pending_ = false;   ///< something waits for a flush
     bool persistent_ = false;
     bool flushFailureReported_ = false;
     std::string path_;
@@ -132,6 +164,8 @@ class Store {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteOne_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* upsertRecord_ = nullptr;
+    sqlite3_stmt* deleteRecord_ = nullptr;
 };
 
 }  // namespace engine

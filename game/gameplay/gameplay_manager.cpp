@@ -1,17 +1,20 @@
 #include "game/gameplay/gameplay_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/mathf.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/runtime/engine.hpp"
 #include "game/gameplay/foots.hpp"
+#include "game/gameplay/mine_keeper.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/hud/floating_text_controller.hpp"
 #include "game/i18n/language_detect.hpp"
@@ -41,6 +44,7 @@ constexpr int kFindSize = 14;
 // next mine's number must still fit.
 constexpr float kMostLevelSeconds = 86400.0f;
 constexpr int32_t kMostMines = 9999;
+constexpr float kCountdownStep = 0.1f;
 
 void Show(const engine::Ref<GameObject>& panel, bool on) {
     if (GameObject* p = panel.get())
@@ -54,6 +58,8 @@ void GameplayManager::Awake() {
     if (Player* p = player_.get())
         playerAnimator_ = p->gameObject()->GetComponent<engine::Animator>();
     lang_ = LanguageDetect::GetLanguage();
+    sceneTime_ = czasPlanszaSek;
+    MineKeeper::Current().OnMineAwake(*this);
 }
 
 void GameplayManager::Start() {
@@ -74,7 +80,9 @@ void GameplayManager::Start() {
     FloatingTextController::Initialize(canvas_.get());
     Manager::Instance().StartGame();
     Manager::Instance().SetPlayerCanMove(true);
-    SetSlider();
+    // A continued mine comes back as it was saved, paused with the pause window open.
+    std::optional<double> resumedCountdown = MineKeeper::Current().OnMineStart(*this);
+    SetSlider(resumedCountdown);
 
     const TextTable& texts = Texts::ForDevice(lang_);
     notEnoughEnergyTranslate = texts.Get("mine.notEnoughEnergy");
@@ -83,20 +91,43 @@ void GameplayManager::Start() {
     backpackIsFullTranslate = texts.Get("mine.backpackIsFull");
     goldTranslate = texts.Get("mine.gold");
     diamondTranslate = texts.Get("mine.diamond");
+    if (resumedCountdown) {
+        Show(helpWindow, false);
+        ShowPauseWindow();
+    }
 }
 
-void GameplayManager::SetSlider() {
+void GameplayManager::LateUpdate() {
+    MineKeeper::Current().OnMineLateUpdate(*this);
+}
+
+double GameplayManager::countdownElapsed() const {
+    return engine::RunContext::Current().time().time - countdownPassAt_;
+}
+
+void GameplayManager::SetSlider(std::optional<double> elapsed) {
     if (engine::Slider* s = timeSlider_.get()) {
-        s->maxValue = czasPlanszaSek;
+        // The bar spans the mine's whole time, also when the mine is continued with less of it left.
+        float full = elapsed ? std::max(czasPlanszaSek, sceneTime_) : czasPlanszaSek;
+        s->maxValue = full;
         s->minValue = 0.0f;
         s->SetValueWithoutNotify(czasPlanszaSek);
     }
-    StartCoroutine(TimeSliderCo());
+    StartCoroutine(TimeSliderCo(elapsed));
 }
 
-engine::Coroutine GameplayManager::TimeSliderCo() {
+engine::Coroutine GameplayManager::TimeSliderCo(std::optional<double> elapsed) {
     bool firstPass = true;
+    countdownPassAt_ = engine::RunContext::Current().time().time;
+    if (elapsed) {
+        // A resumed countdown waits out the rest of the step it was in, then goes on as it would have.
+        firstPass = false;
+        countdownPassAt_ -= *elapsed;
+        co_await engine::WaitForSeconds{
+            static_cast<float>(std::max(0.0, static_cast<double>(kCountdownStep) - *elapsed))};
+    }
     while (true) {
+        countdownPassAt_ = engine::RunContext::Current().time().time;
         if (!firstPass && czasPlanszaSek <= 0.0f)
             TimeIsUp();
         firstPass = false;
@@ -111,6 +142,7 @@ engine::Coroutine GameplayManager::TimeSliderCo() {
 }
 
 void GameplayManager::TimeIsUp() {
+    MineKeeper::Current().EndMine();
     Show(levelEndWindow, true);
     Show(timeIsUp, true);
     Manager::Instance().SetPlayerCanMove(false);
@@ -119,6 +151,7 @@ void GameplayManager::TimeIsUp() {
 // ---- buttons ----
 
 void GameplayManager::ShowPauseWindow() {
+    MineKeeper::Current().RequestSave();
     Time::SetTimeScale(0.0f);
     Manager::Instance().SetPlayerCanMove(false);
     Show(pauseWindow, true);
@@ -131,18 +164,21 @@ void GameplayManager::HidePauseWindow() {
 }
 
 void GameplayManager::RestartLevel() {
+    MineKeeper::Current().EndMine();
     Time::SetTimeScale(1.0f);
     Manager::Instance().SetPlayerCanMove(true);
     engine::SceneManager::LoadScene(gameObject()->scene().name());
 }
 
 void GameplayManager::ReturnToMainScreen() {
+    MineKeeper::Current().EndMine();
     Time::SetTimeScale(1.0f);
     Manager::Instance().SetPlayerCanMove(true);
     engine::SceneManager::LoadScene("00_start");
 }
 
 void GameplayManager::GotoMainScreen() {
+    MineKeeper::Current().EndMine();
     Time::SetTimeScale(1.0f);
     engine::SceneManager::LoadScene("00_start");
 }
@@ -161,6 +197,8 @@ void GameplayManager::OnApplicationPause(bool paused) {
     bool pauseOpen = pauseWindow && pauseWindow->activeInHierarchy();
     if (!tutorialOpen && !pauseOpen)
         ShowPauseWindow();
+    // The system may end the app at any moment from here: the mine is written to disk now.
+    MineKeeper::Current().SaveNow(*this);
 }
 
 void GameplayManager::OnBackButton() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/anim/animator.hpp"
@@ -67,6 +68,8 @@ class GameplayManager : public engine::Behaviour {
     void FixedUpdate() override;
     /// Holds the digging sound while the game is paused and lets it sound again after.
     void Update() override;
+    /// Keeps the mine in progress saved (see MineKeeper).
+    void LateUpdate() override;
     /// The app going to the background pauses the level.
     void OnApplicationPause(bool paused) override;
     /// The phone's back key opens the pause window, or closes it when open.
@@ -96,13 +99,19 @@ class GameplayManager : public engine::Behaviour {
     bool canMoveOn() const { return !isDigged_; }
 
     Player* player() const { return player_.get(); }
+    Grid* grid() const { return grid_.get(); }
+    engine::GameObject* ladderParent() const { return ladderParent_.get(); }
+    engine::GameObject* footprintsParent() const { return footprintsParent_.get(); }
+    /// Game seconds since the countdown's last pass.
+    double countdownElapsed() const;
     const std::string& lang() const { return lang_; }
 
     static void DeclareFields(engine::FieldTable<GameplayManager>& t);
 
   private:
-    void SetSlider();
-    engine::Coroutine TimeSliderCo();
+    /// Sets the time bar and starts the countdown; `elapsed`: a resumed countdown, that much into its step.
+    void SetSlider(std::optional<double> elapsed);
+    engine::Coroutine TimeSliderCo(std::optional<double> elapsed);
     void TimeIsUp();
     int32_t roundToInt(float value) const;
     engine::Vector2 CalculateWorldPointOfMouseClick() const;
@@ -138,6 +147,10 @@ class GameplayManager : public engine::Behaviour {
     bool isBankClicked_ = false;
     bool isShopClicked_ = false;
     bool isWozClicked_ = false;
+    /// The clock (game seconds) at the countdown's last pass.
+    double countdownPassAt_ = 0.0;
+    /// The mine's whole time, as the scene gives it.
+    float sceneTime_ = 0.0f;
 };
 
 }  // namespace game

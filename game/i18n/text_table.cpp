@@ -8,13 +8,14 @@
 namespace game {
 namespace {
 
-constexpr std::array<std::string_view, 50> kKeys = {
+constexpr std::array<std::string_view, 51> kKeys = {
     // The start scene's menu and options.
     "menu.start",
     "menu.options",
     "menu.moreGames",
     "menu.share",
     "menu.quit",
+    "menu.continueMine",
     "options.music",
     "options.soundEffects",
     "options.showTutorial",

@@ -28,6 +28,38 @@ void Manager::StartGame() {
     bootsMultiplayer_ = PrefsManager::GetBootsMultiplayer();
 }
 
+Manager::Counters Manager::counters() const {
+    return {playerGold_,
+            ladders_,
+            playerEnergy_,
+            backpackCapacity_,
+            bank_,
+            bootsMultiplayer_,
+            fogDestroyerSizeMultiplayer_,
+            miningPickMultiplayer_,
+            backpackCoinPriceMultiplayer_,
+            bootsCoinPriceMultimpayer_,
+            lampCoinPriceMultiplayer_,
+            miningPickCoinPriceMultiplayer_,
+            ticketPrice_};
+}
+
+void Manager::SetCounters(const Counters& c) {
+    playerGold_ = c.playerGold;
+    ladders_ = c.ladders;
+    playerEnergy_ = c.playerEnergy;
+    backpackCapacity_ = c.backpackCapacity;
+    bank_ = c.bank;
+    bootsMultiplayer_ = c.bootsMultiplayer;
+    fogDestroyerSizeMultiplayer_ = c.fogDestroyerSizeMultiplayer;
+    miningPickMultiplayer_ = c.miningPickMultiplayer;
+    backpackCoinPriceMultiplayer_ = c.backpackCoinPriceMultiplayer;
+    bootsCoinPriceMultimpayer_ = c.bootsCoinPriceMultimpayer;
+    lampCoinPriceMultiplayer_ = c.lampCoinPriceMultiplayer;
+    miningPickCoinPriceMultiplayer_ = c.miningPickCoinPriceMultiplayer;
+    ticketPrice_ = c.ticketPrice;
+}
+
 void Manager::SetTicketPrice(int32_t goldOnStage) {
     ticketPrice_ = Saturating::Mul(goldOnStage / 3, GoldPrice);
 }

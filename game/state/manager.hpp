@@ -36,6 +36,25 @@ class Manager {
     static constexpr float twoStarPercent = 0.4f;
     static constexpr float threeStartPercent = 0.7f;
 
+    /// Every counter of the run state but the movement flag, as one value: what a saved mine in progress
+    /// keeps of it.
+    struct Counters {
+        int32_t playerGold = 0;
+        int32_t ladders = 0;
+        int32_t playerEnergy = 0;
+        int32_t backpackCapacity = 0;
+        int32_t bank = 0;
+        int32_t bootsMultiplayer = 0;
+        int32_t fogDestroyerSizeMultiplayer = 0;
+        int32_t miningPickMultiplayer = 0;
+        int32_t backpackCoinPriceMultiplayer = 0;
+        int32_t bootsCoinPriceMultimpayer = 0;
+        int32_t lampCoinPriceMultiplayer = 0;
+        int32_t miningPickCoinPriceMultiplayer = 0;
+        int32_t ticketPrice = 0;
+        bool operator==(const Counters&) const = default;
+    };
+
     /// The running engine's Manager, created (every value 0 or false) on the first call of the run.
     static Manager& Instance();
     /// Whether Instance() has created the Manager in this run yet (the automation dump shows null until
@@ -83,6 +102,11 @@ class Manager {
     int32_t TicketPrice() const { return ticketPrice_; }
     /// False while taps must be ignored (town windows, pause, time up).
     bool PlayerCanMove() const { return playerCanMove_; }
+    /// The counters as they stand.
+    Counters counters() const;
+    /// Puts back counters taken by counters() (a resumed mine); the movement flag is left as it is.
+    void SetCounters(const Counters& c);
+
     /// The one run-state value others may write directly.
     void SetPlayerCanMove(bool canMove) { playerCanMove_ = canMove; }
 

@@ -326,6 +326,31 @@ TEST(RandomSource, SeededSequencesRepeatAndRangesHoldTheirEnds) {
     EXPECT_EQ(Random::Range(5, 5), 5) << "an empty range gives its minimum";
 }
 
+TEST(RandomSource, ASavedStateGoesOnWithTheSameSequence) {
+    testsupport::TempDir content;
+    testsupport::WriteLayers(content);
+    Engine engine(Engine::Options{.contentDir = content.path()});
+    Random::InitState(7);
+    for (int i = 0; i < 100; ++i)
+        Random::value();
+    const std::string state = Random::SaveState();
+    std::vector<float> next;
+    for (int i = 0; i < 50; ++i)
+        next.push_back(Random::Range(0.0f, 10.0f));
+    Random::InitState(99);
+    ASSERT_TRUE(Random::LoadState(state));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(Random::Range(0.0f, 10.0f), next[static_cast<size_t>(i)]) << i;
+
+    // Text that is no state leaves the source as it was.
+    const std::string before = Random::SaveState();
+    for (const std::string& bad : {std::string(), std::string("7"), state.substr(0, state.size() / 2),
+                                   state + " 12", std::string("x") + state}) {
+        EXPECT_FALSE(Random::LoadState(bad)) << bad.substr(0, 40);
+        EXPECT_EQ(Random::SaveState(), before);
+    }
+}
+
 TEST(Rounding, HalvesGoToTheEvenNeighbour) {
     struct Case {
         float in;
