@@ -6,7 +6,9 @@
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/load_context.hpp"
 #include "engine/core/run_context.hpp"
+#include "engine/render/render_limits.hpp"
 #include "engine/render/screen.hpp"
 
 namespace engine {
@@ -19,7 +21,12 @@ std::vector<Camera*>& ActiveCameras() {
 }  // namespace
 
 void Camera::DeclareFields(FieldTable<Camera>& t) {
-    t.Field("orthographicSize", &Camera::orthographicSize);
+    t.CheckedField("orthographicSize", &Camera::orthographicSize, [](const float& v, LoadContext& ctx) {
+        // Closer, one tile would be larger than the screen; farther, the whole world is a few pixels.
+        if (!(v >= RenderLimits::kMinOrthographicSize && v <= RenderLimits::kMaxOrthographicSize))
+            ctx.Fail("orthographicSize must be " + RenderLimits::Number(RenderLimits::kMinOrthographicSize) +
+                     " to " + RenderLimits::Number(RenderLimits::kMaxOrthographicSize) + " world units");
+    });
     t.Field("backgroundColor", &Camera::backgroundColor);
 }
 
@@ -56,7 +63,9 @@ Camera* Camera::main() {
 }
 
 float Camera::UnitsPerPixel() const {
-    return 2.0f * orthographicSize / static_cast<float>(Screen::height());
+    // Held to the closest view the renderer draws, as the window does.
+    return 2.0f * std::max(orthographicSize, RenderLimits::kMinOrthographicSize) /
+           static_cast<float>(Screen::height());
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screenPixel) const {

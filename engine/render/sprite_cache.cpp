@@ -9,6 +9,8 @@
 #include "engine/core/content_library.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/run_context.hpp"
+#include "engine/render/render_limits.hpp"
+#include "engine/render/sprite_file.hpp"
 
 namespace engine {
 
@@ -58,7 +60,7 @@ const std::string* SpriteCache::Source(const std::string& name) {
         path.clear();
     }
     std::string error = "not a content path";
-    std::optional<std::string> bytes = path.empty() ? std::nullopt : ContentLibrary::ReadFile(path, error);
+    std::optional<std::string> bytes = path.empty() ? std::nullopt : SpriteFile::Read(path, error);
     if (!bytes) {
         failed_.insert(name);
         Log::Error("cannot read sprite '" + name + "'" + (path.empty() ? "" : " from " + path) + ": " +
@@ -150,6 +152,13 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int widthPx, int heightPx
                               bool exact) {
     int turns = ((quarterTurns % 4) + 4) % 4;
     int w = std::max(1, widthPx), h = std::max(1, heightPx);
+    // A sprite drawn larger than a texture may be is rasterized at the largest size, in its drawn
+    // proportions, and scaled up while copied.
+    if (int side = std::max(w, h); side > RenderLimits::kMaxTextureSide) {
+        double k = static_cast<double>(RenderLimits::kMaxTextureSide) / side;
+        w = std::clamp(static_cast<int>(w * k), 1, RenderLimits::kMaxTextureSide);
+        h = std::clamp(static_cast<int>(h * k), 1, RenderLimits::kMaxTextureSide);
+    }
     Key key = exact ? Key{name, w, h, turns} : Key{name, Bucket(w), Bucket(h), turns};
     if (SDL_Texture* t = Find(key))
         return t;
