@@ -69,6 +69,8 @@ dict_of() {
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+# The one leak of a library the game cannot mend, with its reason, in tests/lsan.supp.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:${LSAN_OPTIONS:-}"
 pids=()
 for t in "${targets[@]}"; do
   if [ ! -x "$bin/$t" ]; then

@@ -67,6 +67,7 @@ const std::string* SpriteCache::Source(const std::string& name) {
                    error);
         return nullptr;
     }
+    paths_[name] = path;
     return &sources_.emplace(name, std::move(*bytes)).first->second;
 }
 
@@ -180,7 +181,7 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
     if (!surface) {
         failed_.insert(name);
         sources_.erase(name);
-        Log::Error("cannot draw sprite '" + name + "': " + SDL_GetError());
+        Log::Error("cannot draw sprite '" + name + "' from " + paths_.at(name) + ": " + SDL_GetError());
         return nullptr;
     }
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {

@@ -21,11 +21,13 @@ int PathNumbers(std::string_view svg) {
             if (open >= svg.size() || (svg[open] != '"' && svg[open] != '\''))
                 continue;
             size_t close = svg.find(svg[open], open + 1);
-            std::string_view value = svg.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
+            std::string_view value =
+                svg.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
             bool inNumber = false;
             for (char c : value) {
                 bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '.';
-                // "1.5.5" is two numbers in path data; counting digit runs overcounts them a little, never under.
+                // "1.5.5" is two numbers in path data; counting digit runs overcounts them a little, never
+                // under.
                 if (digit && !inNumber)
                     ++count;
                 inNumber = digit;
@@ -49,8 +51,9 @@ std::string SpriteFile::Problem(std::string_view svg) {
         --end;
     std::string_view body = svg.substr(0, end);
     // The root closes the file: "</svg>", or "<svg .../>" for a picture of nothing.
-    bool closed = body.ends_with("</svg>") ||
-                  (body.ends_with("/>") && body.rfind('<') == body.rfind("<svg") && body.rfind("<svg") != std::string_view::npos);
+    bool closed =
+        body.ends_with("</svg>") || (body.ends_with("/>") && body.rfind('<') == body.rfind("<svg") &&
+                                     body.rfind("<svg") != std::string_view::npos);
     if (!closed)
         return "the file is cut short (it does not end with </svg>)";
     if (int n = PathNumbers(svg); n > RenderLimits::kMaxSpritePathNumbers)

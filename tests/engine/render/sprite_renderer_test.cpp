@@ -184,3 +184,24 @@ TEST_F(SpriteFixture, SizesReachedWhilePlayingAreHeldToWhatAPhoneHolds) {
     // blue.
     EXPECT_EQ(ColourAt({-0.0001f, 0.0f}), 0x0000ffu);
 }
+
+TEST_F(SpriteFixture, ASpriteTheRasterizerCannotDrawIsReportedWithItsFileOnce) {
+    // Well formed but of no size: SDL_image refuses it (and keeps 16 bytes of it, see tests/lsan.supp).
+    dir.Write("sprites/nothing.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)");
+    // Cut short after the scene loaded, so that only the drawing meets it.
+    dir.Write("sprites/half.svg", std::string(kGreen).substr(0, 60));
+    Scene& s = *engine->activeScene();
+    s.Find("Top")->GetComponent<SpriteRenderer>()->SetSprite("nothing");
+    s.Find("Below")->GetComponent<SpriteRenderer>()->SetSprite("half");
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        engine->Frame(0.016f);
+    std::string err = testing::internal::GetCapturedStderr();
+    size_t first = err.find("cannot draw sprite 'nothing'");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot draw sprite 'nothing'", first + 1), std::string::npos) << "once: " << err;
+    EXPECT_NE(err.find("sprites/nothing.svg"), std::string::npos) << err;
+    EXPECT_NE(err.find("sprites/half.svg: the file is cut short (it does not end with </svg>)"),
+              std::string::npos)
+        << err;
+}

@@ -44,12 +44,13 @@ TEST(FontLibrary, AContentFontThatCannotBeUsedGivesWayToTheSystemFontWithAWarnin
         dir.Write("fonts/DejaVuSans.ttf", f.bytes);
         dir.Write("scenes/s.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
             "children": [{"name": "Label", "components": [{"type": "Text", "text": "Złoto"}]}]}]})");
-        testsupport::GameRun run =
-            testsupport::RunGame(dir, "--headless --content " + dir.path() + " --scene s --exit-after-first-frame");
+        testsupport::GameRun run = testsupport::RunGame(
+            dir, "--headless --content " + dir.path() + " --scene s --exit-after-first-frame");
         EXPECT_EQ(run.code, 0) << run.err;
         std::string own = dir.path() + "/fonts/DejaVuSans.ttf";
         EXPECT_NE(run.err.find("cannot use the font " + own + ": " + f.reason), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find(std::string("using ") + kSystemFont + " instead"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string("using ") + kSystemFont + " instead"), std::string::npos)
+            << run.err;
     }
 }
 
@@ -63,7 +64,8 @@ TEST(FontLibrary, AFontNamedThatCannotBeUsedStopsTheStartNamingItsPath) {
             engine::FontLibrary fonts(path);
             ADD_FAILURE() << "opened";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("cannot use the font " + path + ": " + f.reason), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find("cannot use the font " + path + ": " + f.reason),
+                      std::string::npos)
                 << e.what();
         }
     }
