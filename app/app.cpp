@@ -23,6 +23,7 @@
 #include "engine/input/input_module.hpp"
 #include "engine/platform/device_language.hpp"
 #include "engine/platform/open_url.hpp"
+#include "engine/platform/quit_signal.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/storage/store.hpp"
@@ -364,6 +365,8 @@ class Session {
 }  // namespace
 
 int Run(int argc, char** argv) {
+    // Before SDL starts, which would take the signals for a quit event that a busy frame never reads.
+    engine::platform::QuitSignal::Install();
     CommandLine cl;
     std::string error;
     if (!ParseCommandLine(argc, argv, cl, error)) {
