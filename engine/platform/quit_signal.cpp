@@ -72,8 +72,9 @@ void Watchdog() {
     static char line[200];
     std::strcpy(line, "tarrowby: ");
     std::strcat(line, NameOf(sig));
-    std::strcat(line, ": the game did not end within a second (a frame is still busy); stopped without waiting"
-                      " (what was saved before this frame is kept)\n");
+    std::strcat(line,
+                ": the game did not end within a second (a frame is still busy); stopped without waiting"
+                " (what was saved before this frame is kept)\n");
     Say(line);
     ::_exit(128 + sig);
 }

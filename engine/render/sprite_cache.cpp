@@ -124,6 +124,24 @@ SDL_Surface* Stretch(SDL_Surface* src, int w, int h) {
     return dst;
 }
 
+/// The one call of SDL_image's SVG rasterizer. Kept out of line, as is its caller below: SDL_image keeps
+/// 16 bytes of every SVG it cannot draw, and the leak check's suppression (tests/lsan.supp) names
+/// `RasterizeSvgBytes`, the frame its fast unwinder shows for that leak (it skips the library's frames
+/// and this one).
+[[gnu::noinline]] SDL_Surface* CallSvgRasterizer(SDL_RWops* rw, int w, int h) {
+    return IMG_LoadSizedSVG_RW(rw, w, h);
+}
+
+/// The SVG `svg` rasterized at `w` x `h` (in its own proportions), or nullptr with SDL's error set.
+[[gnu::noinline]] SDL_Surface* RasterizeSvgBytes(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw)
+        return nullptr;
+    SDL_Surface* surface = CallSvgRasterizer(rw, w, h);
+    SDL_RWclose(rw);
+    return surface;
+}
+
 bool AllOpaque(SDL_Surface* s) {
     uint32_t a = s->format->Amask;
     if (a == 0)
@@ -171,12 +189,9 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
     const std::string* src = Source(name);
     if (!src)
         return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(src->data(), static_cast<int>(src->size()));
     // A turned sprite is rasterized upright (sides swapped for odd turns), then turned in memory.
     bool swap = key.turns % 2 != 0;
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, swap ? key.h : key.w, swap ? key.w : key.h) : nullptr;
-    if (rw)
-        SDL_RWclose(rw);
+    SDL_Surface* surface = RasterizeSvgBytes(*src, swap ? key.h : key.w, swap ? key.w : key.h);
     ++rasterizations_;
     if (!surface) {
         failed_.insert(name);

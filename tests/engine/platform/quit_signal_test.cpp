@@ -52,12 +52,19 @@ Ended TerminateWhilePlaying(const testsupport::TempDir& dir) {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&files, out[0]);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     std::string exe = TARROWBY_BINARY_DIR "/tarrowby";
     std::string content = dir.path(), script = dir.path() + "/play.txt";
-    std::vector<char*> argv{exe.data(), const_cast<char*>("--headless"), const_cast<char*>("--content"),
-                            content.data(), const_cast<char*>("--scene"), const_cast<char*>("s"),
-                            const_cast<char*>("--script"), script.data(), nullptr};
+    std::vector<char*> argv{exe.data(),
+                            const_cast<char*>("--headless"),
+                            const_cast<char*>("--content"),
+                            content.data(),
+                            const_cast<char*>("--scene"),
+                            const_cast<char*>("s"),
+                            const_cast<char*>("--script"),
+                            script.data(),
+                            nullptr};
     pid_t pid = 0;
     EXPECT_EQ(posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&files);
@@ -89,8 +96,9 @@ void WriteScene(const testsupport::TempDir& dir, int sprites, int size) {
                               "components": [{"type": "Camera", "orthographicSize": 5}]})";
     for (int i = 0; i < sprites; ++i)
         objects += R"(, {"name": "P)" + std::to_string(i) + R"(", "components": [{"type": "SpriteRenderer",
-                       "sprite": "p)" + std::to_string(i) + R"(", "size": [)" + std::to_string(size) + ", " + std::to_string(size) + R"(], "sortingOrder": )" +
-                   std::to_string(i) + "}]}";
+                       "sprite": "p)" +
+                   std::to_string(i) + R"(", "size": [)" + std::to_string(size) + ", " +
+                   std::to_string(size) + R"(], "sortingOrder": )" + std::to_string(i) + "}]}";
     dir.Write("scenes/s.json", R"({"objects": [)" + objects + "]}");
 }
 }  // namespace
@@ -98,8 +106,9 @@ void WriteScene(const testsupport::TempDir& dir, int sprites, int size) {
 TEST(QuitSignal, EndsTheGameInOrderBetweenFrames) {
     testsupport::TempDir dir;
     WriteScene(dir, 1, 2);
-    dir.Write("sprites/p0.svg",
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#080"/></svg>)");
+    dir.Write(
+        "sprites/p0.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#080"/></svg>)");
     Ended e = TerminateWhilePlaying(dir);
     EXPECT_EQ(e.code, 0) << e.err;
     EXPECT_EQ(e.err.find("stopped without waiting"), std::string::npos) << e.err;
@@ -110,7 +119,8 @@ TEST(QuitSignal, EndsTheGameWithinASecondWhileAFrameIsStuckRasterizing) {
     // Ten pictures drawn 4096 pixels wide, each taking seconds: the first frame takes minutes.
     WriteScene(dir, 10, 60);
     for (int i = 0; i < 10; ++i)
-        dir.Write("sprites/p" + std::to_string(i) + ".svg", CrossingCurves(660, 7u + static_cast<uint32_t>(i)));
+        dir.Write("sprites/p" + std::to_string(i) + ".svg",
+                  CrossingCurves(660, 7u + static_cast<uint32_t>(i)));
     Ended e = TerminateWhilePlaying(dir);
     EXPECT_EQ(e.code, 128 + SIGTERM) << e.err;
     EXPECT_NE(e.err.find("tarrowby: SIGTERM: the game did not end within a second (a frame is still busy); "
