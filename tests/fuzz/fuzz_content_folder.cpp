@@ -42,8 +42,8 @@ std::vector<File> FilesOf(std::string_view input) {
             break;
         size_t next = input.find("\n=== ", nameEnd);
         std::string path(input.substr(nameStart, nameEnd - nameStart));
-        std::string_view bytes =
-            input.substr(nameEnd + 1, next == std::string_view::npos ? std::string_view::npos : next - nameEnd - 1);
+        std::string_view bytes = input.substr(
+            nameEnd + 1, next == std::string_view::npos ? std::string_view::npos : next - nameEnd - 1);
         bool inside = !path.empty() && path.size() < 100 && path.find("..") == std::string::npos &&
                       path.front() != '/' && path.find('\0') == std::string::npos && path.back() != '/';
         if (inside)
@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         engine::Engine run(options);
         // A small window: the limits, not the screen, must bound what a frame asks for.
-        std::unique_ptr<engine::Window> window = engine::Window::Create({.width = 320, .height = 180, .headless = true});
+        std::unique_ptr<engine::Window> window =
+            engine::Window::Create({.width = 320, .height = 180, .headless = true});
         run.AddModule(window.get());
         if (run.LoadSceneNow("fuzz"))
             for (int i = 0; i < 3; ++i)
