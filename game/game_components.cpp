@@ -28,12 +28,7 @@
 #include "game/hud/floating_text.hpp"
 #include "game/hud/gold_display.hpp"
 #include "game/hud/ledders_display.hpp"
-#include "game/hud/shop_backpack_display_price.hpp"
-#include "game/hud/shop_boots_display_price.hpp"
-#include "game/hud/shop_display_miningpick_price.hpp"
-#include "game/hud/shop_energy_display_price.hpp"
-#include "game/hud/shop_ladder_display_price.hpp"
-#include "game/hud/shop_lamp_display_price.hpp"
+#include "game/hud/shop_price_label.hpp"
 #include "game/hud/ticket_price.hpp"
 #include "game/i18n/go.hpp"
 #include "game/i18n/level_end_desc.hpp"
@@ -103,6 +98,7 @@ void RegisterGameComponents() {
     RegisterComponent<ShopEnergyDisplayPrice>("ShopEnergyDisplayPrice");
     RegisterComponent<ShopLadderDisplayPrice>("ShopLadderDisplayPrice");
     RegisterComponent<ShopLampDisplayPrice>("ShopLampDisplayPrice");
+    RegisterComponent<ShopPriceLabel>("ShopPriceLabel");
     RegisterComponent<TicketPrice>("TicketPrice");
     RegisterComponent<TimeLeftDisplay>("TimeLeftDisplay");
     RegisterComponent<Back>("Back");

@@ -251,7 +251,7 @@ void GameplayManager::FixedUpdate() {
     for (GameObject* target : blocks) {
         const Node& next = g->path->front();
         Vector3 targetPos = target->transform().position();
-        if (!(targetPos == next.worldPosition) || isDigged)
+        if (!(targetPos == next.worldPosition) || isDigged_)
             continue;
         Block* block = target->GetComponent<Block>();
         if (!block)
@@ -266,37 +266,20 @@ void GameplayManager::FixedUpdate() {
 
         int32_t mx = roundToInt(minerPos.x), my = roundToInt(minerPos.y);
         int32_t bx = roundToInt(targetPos.x), by = roundToInt(targetPos.y);
-        bool below = by < my;
-        bool above = my < by;
-        bool beside = bx != mx;
+        const DigDirection direction{.below = by < my, .above = my < by, .beside = bx != mx};
+        const DigDecision decision = DecideDig(*block, direction, m,
+                                               {notEnoughEnergyTranslate, backpackIsFullTranslate,
+                                                notEnoughLaddersTranslate, cantDigHereTranslate});
+        if (decision.refused())
+            return Refuse(*decision.refusal);
 
-        if (m.PlayerEnergy() < block->moveCost)
-            return Refuse(notEnoughEnergyTranslate);
-        if (static_cast<int64_t>(m.BackpackCapacity()) - m.PlayerGold() < block->goldValue)
-            return Refuse(backpackIsFullTranslate);
-        if (below && m.Ladders() < 1)
-            return Refuse(notEnoughLaddersTranslate);
-        if (above && m.Ladders() < 1)
-            return Refuse(notEnoughLaddersTranslate);
-        if (beside && !block->CheckEmptyUnder())
-            return Refuse(cantDigHereTranslate);
-        if (below && !block->CheckEmptyUnder())
-            return Refuse(cantDigHereTranslate);
-
-        isLadderUpEmptyNeeded = above && !block->CheckAbove();
-        isLadderNowNeeded = above;
-        isLadderBeforeLadderNeeded = above && block->CheckLadderTwoAhead();
-        isLadderAfrerNeeded = beside ? block->CheckLadderAbove() : below;
-        isBlockingLeftRightNeeded = beside && !block->CheckAbove();
-
-        canMoveOn = false;
+        isDigged_ = true;
         SetAnimatorFlag("isDigging", true);
-        StartCoroutine(DigDig(engine::Ref<GameObject>(target)));
-        isDigged = true;
+        StartCoroutine(DigDig(engine::Ref<GameObject>(target), decision));
     }
 
     // Phase 3: walk.
-    if (!canMoveOn)
+    if (isDigged_)
         return;
     if (!g->path || g->path->empty())
         return;
@@ -332,11 +315,11 @@ void GameplayManager::Update() {
     }
 }
 
-engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject) {
+engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject, DigDecision plan) {
     engine::Scene& scene = gameObject()->scene();
     Vector2 tempPos = digToGoObject->transform().position().xy();
     Vector2 playerTempPos = player_->transform().position().xy();
-    if (isBlockingLeftRightNeeded && emptyNotDiggable)
+    if (plan.isBlockingLeftRightNeeded && emptyNotDiggable)
         scene.Instantiate(emptyNotDiggable, Vector3(tempPos.x, tempPos.y + 1.0f, 0.0f), 0.0f, nullptr);
     bool sound = PrefsManager::GetSoundState() == 1;
     if (engine::AudioSource* a = audioSource_.get()) {
@@ -390,13 +373,13 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
             scene.Instantiate(ladder, Vector3(at.x, at.y, 0.0f), 0.0f, ladderParent_.get());
         m.RemoveLadders(1);
     };
-    if (isLadderAfrerNeeded)
+    if (plan.isLadderAfrerNeeded)
         place(tempPos);
-    if (isLadderNowNeeded)
+    if (plan.isLadderNowNeeded)
         place(playerTempPos);
-    if (isLadderUpEmptyNeeded)
+    if (plan.isLadderUpEmptyNeeded)
         place(tempPos);
-    if (isLadderBeforeLadderNeeded)
+    if (plan.isLadderBeforeLadderNeeded)
         place(tempPos);
     if (engine::AudioSource* a = audioSource_.get())
         a->Stop();
@@ -404,8 +387,7 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
     digSoundHeld_ = false;
     co_await engine::WaitForSeconds{0.1f};
 
-    canMoveOn = true;
-    isDigged = false;
+    isDigged_ = false;
 }
 
 // ---- the footstep trail ----
@@ -496,8 +478,8 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Field("isNextMineReady", &GameplayManager::isNextMineReady)
         .ReadOnly<engine::Vector2>("travelDestination",
                                    [](const GameplayManager& g) { return g.travelDestination; })
-        .ReadOnly<bool>("canMoveOn", [](const GameplayManager& g) { return g.canMoveOn; })
-        .ReadOnly<bool>("isDigged", [](const GameplayManager& g) { return g.isDigged; })
+        .ReadOnly<bool>("canMoveOn", [](const GameplayManager& g) { return g.canMoveOn(); })
+        .ReadOnly<bool>("isDigged", [](const GameplayManager& g) { return g.isDigged_; })
         .ReadOnly<float>("digTime", [](const GameplayManager& g) { return g.digTime; })
         .ReadOnly<bool>("isBankClicked", [](const GameplayManager& g) { return g.isBankClicked_; })
         .ReadOnly<bool>("isShopClicked", [](const GameplayManager& g) { return g.isShopClicked_; })

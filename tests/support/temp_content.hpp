@@ -1,38 +1,7 @@
 #pragma once
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include "tests/support/temp_dir.hpp"
 
 namespace testsupport {
-
-/// A throw-away folder for content or data files, removed when the test ends.
-class TempDir {
-  public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tarrowby-test-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        path_ = made ? made : tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    /// Writes `text` to `relative` under the folder, creating folders on the way.
-    void Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path p = std::filesystem::path(path_) / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
-
-  private:
-    std::string path_;
-};
 
 /// A small content folder with the engine's standard layers and a few test layers.
 inline void WriteLayers(const TempDir& dir) {
