@@ -25,8 +25,10 @@
 #include "engine/input/input_module.hpp"
 #include "engine/platform/device_language.hpp"
 #include "engine/platform/open_url.hpp"
+#include "engine/platform/quit_signal.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/runtime/idle_pacer.hpp"
 #include "engine/storage/store.hpp"
 #include "engine/window/window.hpp"
 #include "game/autoplay/attract_mode.hpp"
@@ -147,15 +149,17 @@ class Session {
         uint64_t now = SDL_GetTicks64();
         uint64_t frameStart = SDL_GetPerformanceCounter();
         if (!fixed_) {
-            dt = framesRun_ == 0
-                     ? kDefaultFrameTime
-                     : std::min(static_cast<float>(now - lastTicks_) / 1000.0f, kLongestRealFrame);
+            float longest = static_cast<float>(pacer_.LongestFrame(kLongestRealFrame));
+            dt = framesRun_ == 0 ? kDefaultFrameTime
+                                 : std::min(static_cast<float>(now - lastTicks_) / 1000.0f, longest);
             if (dt <= 0.0f)
                 dt = 0.001f;
         }
         lastTicks_ = now;
+        uint64_t shown = window_->framesPresented();
         engine_->Frame(dt);
         ++framesRun_;
+        pacer_.FrameDone(window_->framesPresented() != shown, engine::Time::timeScale() == 0.0f);
         if (fixed_ && !cl_.headless)
             Pace();
         else if (!cl_.headless)
@@ -301,19 +305,23 @@ class Session {
     }
 
     /// A game played by hand never runs faster than the display shows frames, even where the display
-    /// does not hold presenting back (no vsync): the rest of the frame's time is spent waiting, and a
-    /// tap or a key ends the wait at once.
+    /// does not hold presenting back (no vsync), and a still or paused game waits longer (`IdlePacer`):
+    /// the rest of the frame's time is spent waiting, and a tap, a key or any other event ends the wait
+    /// at once.
     void PaceToDisplay(uint64_t frameStart) {
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        const uint64_t due = frameStart + static_cast<uint64_t>(freq / window_->refreshRate());
+        const double interval = pacer_.FrameInterval(1.0 / window_->refreshRate());
+        const uint64_t due = frameStart + static_cast<uint64_t>(freq * interval);
         for (uint64_t now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
             int ms = static_cast<int>(static_cast<double>(due - now) * 1000.0 / freq);
             if (ms < 1) {
                 SDL_Delay(0);  // the last fraction of a millisecond: give the core away, then look again
                 continue;
             }
-            if (SDL_WaitEventTimeout(nullptr, ms) == 1)
+            if (SDL_WaitEventTimeout(nullptr, ms) == 1) {
+                pacer_.OnInput();
                 return;  // input waits: handle it in the next frame without delay
+            }
         }
     }
 
@@ -380,6 +388,7 @@ class Session {
     float idle_ = 0.0f;
     std::unique_ptr<game::AutoplayBot> demo_;
     int64_t framesRun_ = 0;
+    engine::IdlePacer pacer_;
     uint64_t lastTicks_ = 0;
     uint64_t startTicks_ = 0;
 };
@@ -387,6 +396,8 @@ class Session {
 }  // namespace
 
 int Run(int argc, char** argv) {
+    // Before SDL starts, which would take the signals for a quit event that a busy frame never reads.
+    engine::platform::QuitSignal::Install();
     CommandLine cl;
     std::string error;
     if (!ParseCommandLine(argc, argv, cl, error)) {

@@ -36,7 +36,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_scene_bytes fuzz_scene_structured fuzz_script fuzz_command_line fuzz_store_open)
+  targets=(fuzz_scene_bytes fuzz_scene_structured fuzz_script fuzz_command_line fuzz_store_open fuzz_content_folder)
 fi
 case "$seconds" in '' | *[!0-9]*)
   echo "fuzz.sh: SECONDS must be a whole number, not '$seconds'" >&2
@@ -58,6 +58,7 @@ seeds_of() {
     fuzz_script) echo "tests/fuzz/corpus/script" ;;
     fuzz_command_line) echo "tests/fuzz/corpus/command_line" ;;
     fuzz_store_open) echo "tests/fuzz/corpus/store_open" ;;
+    fuzz_content_folder) echo "tests/fuzz/corpus/content_folder" ;;
   esac
 }
 dict_of() {
@@ -69,6 +70,8 @@ dict_of() {
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+# The one leak of a library the game cannot mend, with its reason, in tests/lsan.supp.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:${LSAN_OPTIONS:-}"
 pids=()
 for t in "${targets[@]}"; do
   if [ ! -x "$bin/$t" ]; then

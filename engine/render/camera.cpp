@@ -6,7 +6,9 @@
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/load_context.hpp"
 #include "engine/core/run_context.hpp"
+#include "engine/render/render_limits.hpp"
 #include "engine/render/screen.hpp"
 
 namespace engine {
@@ -19,9 +21,11 @@ std::vector<Camera*>& ActiveCameras() {
 }  // namespace
 
 void Camera::DeclareFields(FieldTable<Camera>& t) {
-    // Half the view's height in world units: 0 would make the world infinitely large, a negative one
-    // turns it inside out.
-    t.RangedField("orthographicSize", &Camera::orthographicSize, 0.01f, 10000.0f);
+    // Half the view's height in world units: 0 would make the world infinitely large and a negative one
+    // turns it inside out; closer than the least, one tile is larger than the screen, farther than the
+    // most, the whole world is a few pixels.
+    t.RangedField("orthographicSize", &Camera::orthographicSize, RenderLimits::kMinOrthographicSize,
+                  RenderLimits::kMaxOrthographicSize);
     t.Field("backgroundColor", &Camera::backgroundColor);
 }
 
@@ -58,7 +62,9 @@ Camera* Camera::main() {
 }
 
 float Camera::UnitsPerPixel() const {
-    return 2.0f * orthographicSize / static_cast<float>(Screen::height());
+    // Held to the closest view the renderer draws, as the window does.
+    return 2.0f * std::max(orthographicSize, RenderLimits::kMinOrthographicSize) /
+           static_cast<float>(Screen::height());
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screenPixel) const {

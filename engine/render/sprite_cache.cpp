@@ -9,6 +9,8 @@
 #include "engine/core/content_library.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/run_context.hpp"
+#include "engine/render/render_limits.hpp"
+#include "engine/render/sprite_file.hpp"
 
 namespace engine {
 
@@ -58,13 +60,14 @@ const std::string* SpriteCache::Source(const std::string& name) {
         path.clear();
     }
     std::string error = "not a content path";
-    std::optional<std::string> bytes = path.empty() ? std::nullopt : ContentLibrary::ReadFile(path, error);
+    std::optional<std::string> bytes = path.empty() ? std::nullopt : SpriteFile::Read(path, error);
     if (!bytes) {
         failed_.insert(name);
         Log::Error("cannot read sprite '" + name + "'" + (path.empty() ? "" : " from " + path) + ": " +
                    error);
         return nullptr;
     }
+    paths_[name] = path;
     return &sources_.emplace(name, std::move(*bytes)).first->second;
 }
 
@@ -121,6 +124,24 @@ SDL_Surface* Stretch(SDL_Surface* src, int w, int h) {
     return dst;
 }
 
+/// The one call of SDL_image's SVG rasterizer. Kept out of line, as is its caller below: SDL_image keeps
+/// 16 bytes of every SVG it cannot draw, and the leak check's suppression (tests/lsan.supp) names
+/// `RasterizeSvgBytes`, the frame its fast unwinder shows for that leak (it skips the library's frames
+/// and this one).
+[[gnu::noinline]] SDL_Surface* CallSvgRasterizer(SDL_RWops* rw, int w, int h) {
+    return IMG_LoadSizedSVG_RW(rw, w, h);
+}
+
+/// The SVG `svg` rasterized at `w` x `h` (in its own proportions), or nullptr with SDL's error set.
+[[gnu::noinline]] SDL_Surface* RasterizeSvgBytes(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw)
+        return nullptr;
+    SDL_Surface* surface = CallSvgRasterizer(rw, w, h);
+    SDL_RWclose(rw);
+    return surface;
+}
+
 bool AllOpaque(SDL_Surface* s) {
     uint32_t a = s->format->Amask;
     if (a == 0)
@@ -150,6 +171,13 @@ SDL_Texture* SpriteCache::Get(const std::string& name, int widthPx, int heightPx
                               bool exact) {
     int turns = ((quarterTurns % 4) + 4) % 4;
     int w = std::max(1, widthPx), h = std::max(1, heightPx);
+    // A sprite drawn larger than a texture may be is rasterized at the largest size, in its drawn
+    // proportions, and scaled up while copied.
+    if (int side = std::max(w, h); side > RenderLimits::kMaxTextureSide) {
+        double k = static_cast<double>(RenderLimits::kMaxTextureSide) / side;
+        w = std::clamp(static_cast<int>(w * k), 1, RenderLimits::kMaxTextureSide);
+        h = std::clamp(static_cast<int>(h * k), 1, RenderLimits::kMaxTextureSide);
+    }
     Key key = exact ? Key{name, w, h, turns} : Key{name, Bucket(w), Bucket(h), turns};
     if (SDL_Texture* t = Find(key))
         return t;
@@ -161,17 +189,14 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
     const std::string* src = Source(name);
     if (!src)
         return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(src->data(), static_cast<int>(src->size()));
     // A turned sprite is rasterized upright (sides swapped for odd turns), then turned in memory.
     bool swap = key.turns % 2 != 0;
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, swap ? key.h : key.w, swap ? key.w : key.h) : nullptr;
-    if (rw)
-        SDL_RWclose(rw);
+    SDL_Surface* surface = RasterizeSvgBytes(*src, swap ? key.h : key.w, swap ? key.w : key.h);
     ++rasterizations_;
     if (!surface) {
         failed_.insert(name);
         sources_.erase(name);
-        Log::Error("cannot draw sprite '" + name + "': " + SDL_GetError());
+        Log::Error("cannot draw sprite '" + name + "' from " + paths_.at(name) + ": " + SDL_GetError());
         return nullptr;
     }
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {

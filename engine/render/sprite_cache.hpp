@@ -73,6 +73,7 @@ class SpriteCache {
     std::map<Key, Entry> entries_;
     std::list<Key> lru_;  // most recent first
     std::unordered_map<std::string, std::string> sources_;
+    std::unordered_map<std::string, std::string> paths_;  // the file each source was read from
     std::set<std::string> failed_;
     std::set<SDL_Texture*> opaque_;
     uint64_t rasterizations_ = 0;

@@ -1,28 +1,53 @@
 #include "engine/render/sprite_name.hpp"
 
+#include <optional>
+#include <unordered_map>
+
 #include "engine/core/content_library.hpp"
 #include "engine/core/field_codec.hpp"
 #include "engine/core/load_context.hpp"
 #include "engine/core/run_context.hpp"
+#include "engine/render/sprite_file.hpp"
 
 namespace engine {
 
 namespace {
-bool ExistsIn(ContentLibrary& content, const std::string& name) {
+/// The run's verdict on each sprite file, so that a scene of a thousand tiles reads each file once.
+struct SpriteFileVerdicts {
+    std::unordered_map<std::string, std::string> problemOf;  // "" when the file is fine
+};
+
+/// What keeps sprite `name` from being drawn ("" when nothing), nullopt when it has no file; `path` is
+/// its file where it has one.
+std::optional<std::string> ProblemIn(ContentLibrary& content, const std::string& name, std::string& path) {
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
-        return false;
-    std::string path;
+        return std::nullopt;
     try {
         path = content.Resolve("sprites/" + name + ".svg");
     } catch (const ContentError&) {
-        return false;
+        return std::nullopt;
     }
-    return ContentLibrary::Readable(path);
+    if (!ContentLibrary::Readable(path))
+        return std::nullopt;
+    SpriteFileVerdicts* verdicts =
+        RunContext::Exists() ? &RunContext::Current().Service<SpriteFileVerdicts>() : nullptr;
+    if (verdicts)
+        if (auto it = verdicts->problemOf.find(path); it != verdicts->problemOf.end())
+            return it->second;
+    std::string error;
+    SpriteFile::Read(path, error);
+    if (verdicts)
+        verdicts->problemOf.emplace(path, error);
+    return error;
 }
 }  // namespace
 
 bool SpriteFileExists(const std::string& name) {
-    return !name.empty() && ExistsIn(RunContext::Current().content(), name);
+    std::string path;
+    if (name.empty())
+        return false;
+    std::optional<std::string> problem = ProblemIn(RunContext::Current().content(), name, path);
+    return problem && problem->empty();
 }
 
 void FieldCodec<SpriteName>::Load(const Json& j, SpriteName& v, LoadContext& ctx) {
@@ -30,8 +55,14 @@ void FieldCodec<SpriteName>::Load(const Json& j, SpriteName& v, LoadContext& ctx
     if (v.name.empty())
         return;
     ContentLibrary* content = ContentOf(ctx);
-    if (content && !ExistsIn(*content, v.name))
+    if (!content)
+        return;
+    std::string path;
+    std::optional<std::string> problem = ProblemIn(*content, v.name, path);
+    if (!problem)
         ctx.Fail("no sprite '" + v.name + "' (expected the file sprites/" + v.name + ".svg)");
+    if (!problem->empty())
+        ctx.Fail("sprite '" + v.name + "' cannot be drawn: " + path + ": " + *problem);
 }
 
 Json FieldCodec<SpriteName>::Dump(const SpriteName& v) {

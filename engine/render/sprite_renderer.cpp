@@ -6,7 +6,9 @@
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/load_context.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/render/render_limits.hpp"
 #include "engine/render/sprite_name.hpp"
 
 namespace engine {
@@ -33,7 +35,12 @@ void SpriteRenderer::DeclareFields(FieldTable<SpriteRenderer>& t) {
         [](SpriteRenderer& r, const SpriteName& n) { r.sprite = n.name; });
     t.Field("color", &SpriteRenderer::color);
     t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
-    t.Field("size", &SpriteRenderer::size);
+    t.CheckedField("size", &SpriteRenderer::size, [](const Vector2& v, LoadContext& ctx) {
+        if (!(std::fabs(v.x) <= RenderLimits::kMaxSpriteSize &&
+              std::fabs(v.y) <= RenderLimits::kMaxSpriteSize))
+            ctx.Fail("size must be at most " + RenderLimits::Number(RenderLimits::kMaxSpriteSize) +
+                     " world units either way");
+    });
     t.Field("enabled", &SpriteRenderer::enabled);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/render_limits.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/sprite_renderer.hpp"
 
@@ -25,7 +26,9 @@ void WorldRenderer::Record(const Scene& scene, int width, int height, SDL_Color 
     Camera* cam = Camera::main();
     if (!cam)
         return;
-    float ppu = static_cast<float>(height) / (2.0f * cam->orthographicSize);
+    // A camera zoomed in past the closest view the content may ask for is drawn at that view.
+    float ppu = static_cast<float>(height) /
+                (2.0f * std::max(cam->orthographicSize, RenderLimits::kMinOrthographicSize));
     Vector3 cpos = cam->transform().drawnPosition();
     float halfW = static_cast<float>(width) * 0.5f, halfH = static_cast<float>(height) * 0.5f;
     // While the view keeps its scale (the camera only pans), sprites get textures of their exact pixel
@@ -52,8 +55,14 @@ void WorldRenderer::Record(const Scene& scene, int width, int height, SDL_Color 
         Vector3 s = t.lossyScale();
         float wPx = std::fabs(r->size.x * s.x) * ppu;
         float hPx = std::fabs(r->size.y * s.y) * ppu;
-        if (wPx < 0.5f || hPx < 0.5f)
-            continue;
+        if (!(wPx >= 0.5f && hPx >= 0.5f))
+            continue;  // too small to show, or a scale gone NaN
+        // A sprite scaled past what the renderer may copy at once is drawn at the largest size, in its
+        // proportions.
+        if (float side = std::max(wPx, hPx); side > RenderLimits::kMaxDrawnSide) {
+            wPx *= RenderLimits::kMaxDrawnSide / side;
+            hPx *= RenderLimits::kMaxDrawnSide / side;
+        }
         float cx = halfW + (p.x - cpos.x) * ppu;
         float cy = halfH - (p.y - cpos.y) * ppu;  // renderer y grows downwards
         // Skip sprites wholly off the screen (the bounding circle is enough).

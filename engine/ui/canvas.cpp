@@ -9,6 +9,7 @@
 #include "engine/core/load_context.hpp"
 #include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/render/render_limits.hpp"
 #include "engine/render/screen.hpp"
 
 namespace engine {
@@ -48,12 +49,20 @@ void Canvas::SyncAll() {
 }
 
 void Canvas::DeclareFields(FieldTable<Canvas>& t) {
-    t.CheckedField("referenceResolution", &Canvas::referenceResolution,
-                   [](const Vector2& v, LoadContext& ctx) {
-                       // A zero, negative or NaN side would divide the screen by nothing.
-                       if (!(v.x > 0.0f && v.y > 0.0f && std::isfinite(v.x) && std::isfinite(v.y)))
-                           ctx.Fail("referenceResolution must be two positive numbers");
-                   });
+    t.CheckedField(
+        "referenceResolution", &Canvas::referenceResolution, [](const Vector2& v, LoadContext& ctx) {
+            // A zero, negative or NaN side would divide the screen by nothing.
+            if (!(v.x > 0.0f && v.y > 0.0f && std::isfinite(v.x) && std::isfinite(v.y)))
+                ctx.Fail("referenceResolution must be two positive numbers");
+            // A tiny reference blows every size of the UI up by the screen over it.
+            auto inRange = [](float side) {
+                return side >= RenderLimits::kMinReferenceSide && side <= RenderLimits::kMaxReferenceSide;
+            };
+            if (!inRange(v.x) || !inRange(v.y))
+                ctx.Fail("referenceResolution must be " +
+                         RenderLimits::Number(RenderLimits::kMinReferenceSide) + " to " +
+                         RenderLimits::Number(RenderLimits::kMaxReferenceSide) + " pixels either way");
+        });
     t.ReadOnly<float>("scaleFactor", [](const Canvas& c) { return c.Scale(); });
 }
 

@@ -10,7 +10,9 @@ namespace engine {
 /// each size is opened the first time it is needed.
 class FontLibrary {
   public:
-    /// Reads the font file; throws std::runtime_error naming the paths tried when there is none.
+    /// Reads the font file and checks that it opens; throws std::runtime_error naming the paths tried
+    /// when there is none, or the file and the reason when it cannot be used. The content's own font
+    /// that cannot be used gives way to the system's, with a warning naming both.
     /// An empty path picks the first of FontPaths() that exists.
     explicit FontLibrary(const std::string& path = "");
     ~FontLibrary();

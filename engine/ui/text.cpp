@@ -11,7 +11,9 @@
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/load_context.hpp"
+#include "engine/core/log.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/render_limits.hpp"
 #include "engine/ui/font_library.hpp"
 #include "engine/ui/ui_draw_context.hpp"
 #include "engine/ui/ui_layout.hpp"
@@ -19,6 +21,17 @@
 namespace engine {
 namespace {
 uint64_t g_glyphRenders = 0;
+/// The widest outline drawn, in screen pixels: each pixel of width is eight more copies of the text.
+constexpr int kMaxOutlinePixels = 64;
+
+/// Cuts `s` to at most `bytes` bytes without splitting a UTF-8 character.
+std::string CutUtf8(const std::string& s, size_t bytes) {
+    if (s.size() <= bytes)
+        return s;
+    while (bytes > 0 && (static_cast<unsigned char>(s[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    return s.substr(0, bytes);
+}
 constexpr const char* kAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
                                         "MiddleLeft", "MiddleCenter", "MiddleRight",
                                         "LowerLeft",  "LowerCenter",  "LowerRight"};
@@ -64,7 +77,11 @@ uint64_t Text::glyphRenders() {
 }
 
 void Text::DeclareFields(FieldTable<Text>& t) {
-    t.Field("text", &Text::text);
+    t.CheckedField("text", &Text::text, [](const std::string& s, LoadContext& ctx) {
+        if (s.size() > static_cast<size_t>(RenderLimits::kMaxTextBytes))
+            ctx.Fail("text is " + std::to_string(s.size()) + " bytes, more than the " +
+                     std::to_string(RenderLimits::kMaxTextBytes) + " a text may hold");
+    });
     t.Field("fontSize", &Text::fontSize);
     t.Field("color", &Text::color);
     t.Field("alignment", &Text::alignment);
@@ -77,6 +94,30 @@ void Text::DeclareFields(FieldTable<Text>& t) {
     });
     t.Field("raycastTarget", &Text::raycastTarget);
     t.Field("enabled", &Text::enabled);
+}
+
+std::string Text::Drawable(const std::string& text, TTF_Font* font, int wrapWidth,
+                           const std::string& object) {
+    std::string shown = CutUtf8(text, RenderLimits::kMaxTextBytes);
+    if (shown.size() < text.size())
+        Log::Warning("text of '" + object + "' is " + std::to_string(text.size()) +
+                     " bytes; only the first " + std::to_string(shown.size()) + " are drawn");
+    // The texture is about as wide as the longest line and as high as its lines: measured as one line,
+    // the text's width is at least either side's share of it.
+    int oneLine = 0, lineHeight = 0;
+    if (TTF_SizeUTF8(font, shown.c_str(), &oneLine, &lineHeight) != 0)
+        return shown;
+    int lines = 1 + static_cast<int>(std::count(shown.begin(), shown.end(), '\n'));
+    int64_t wide = wrapWidth > 0 ? std::min<int64_t>(oneLine, wrapWidth) : oneLine;
+    int64_t high = static_cast<int64_t>(lineHeight) *
+                   (lines + (wrapWidth > 0 ? static_cast<int64_t>(oneLine) / std::max(1, wrapWidth) : 0));
+    if (wide > RenderLimits::kMaxTextureSide || high > RenderLimits::kMaxTextureSide) {
+        Log::Warning("text of '" + object + "' would be " + std::to_string(wide) + " x " +
+                     std::to_string(high) + " pixels, more than the " +
+                     std::to_string(RenderLimits::kMaxTextureSide) + " a side may have: not drawn");
+        return "";
+    }
+    return shown;
 }
 
 void Text::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
@@ -99,9 +140,12 @@ void Text::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
                                       : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                  : TTF_WRAPPED_ALIGN_RIGHT);
         ++g_glyphRenders;
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrapW));
         cachedText_ = text;
+        std::string shown = Drawable(text, font, wrapW, gameObject() ? gameObject()->name : std::string());
+        SDL_Surface* s =
+            shown.empty() ? nullptr
+                          : TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255},
+                                                           static_cast<Uint32>(wrapW));
         cachedPx_ = px;
         cachedWrap_ = wrapW;
         cachedAlign_ = col;
@@ -121,7 +165,7 @@ void Text::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
     if (outlineColor.a > 0.0f && outlineWidth > 0.0f) {
         // Copies of the glyphs around a ring at each pixel of the width, under the text itself.
         float scale = placement.scale.y * ctx.scale;
-        int width = std::max(1, static_cast<int>(std::lround(outlineWidth * scale)));
+        int width = std::clamp(static_cast<int>(std::lround(outlineWidth * scale)), 1, kMaxOutlinePixels);
         SDL_Color tint{byte(outlineColor.r), byte(outlineColor.g), byte(outlineColor.b),
                        byte(outlineColor.a * c.a)};
         for (int k = 1; k <= width; ++k) {

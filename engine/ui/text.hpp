@@ -9,6 +9,8 @@
 
 struct SDL_Texture;
 
+typedef struct _TTF_Font TTF_Font;
+
 namespace engine {
 
 /// A text label in DejaVu Sans (UTF-8, Polish letters included). "\n" breaks lines; with `wrap` long
@@ -53,6 +55,10 @@ class Text : public Graphic {
 
   private:
     void Release();
+    /// What of `text` is drawn: at most `RenderLimits::kMaxTextBytes` bytes, and nothing when its
+    /// texture would be larger than a texture may be (each logged, naming `object`).
+    static std::string Drawable(const std::string& text, TTF_Font* font, int wrapWidth,
+                                const std::string& object);
 
     SDL_Texture* texture_ = nullptr;
     uint64_t generation_ = 0;

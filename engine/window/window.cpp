@@ -13,6 +13,7 @@
 #include "engine/core/run_context.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/quit_signal.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/render/sprite_cache.hpp"
@@ -147,6 +148,11 @@ Window::PixelPoint Window::FromWindowPoint(int x, int y) const {
 }
 
 void Window::PollEvents(RunContext& run) {
+    // A signal from outside ends the game as closing the window does.
+    if (platform::QuitSignal::Requested() && !quitRequested_) {
+        quitRequested_ = true;
+        PlayerPrefs::Save();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -64,6 +64,18 @@ std::string SceneOf(const std::string& objects) {
 }
 
 const char* const kBox = R"({"type": "BoxCollider2D", "size": [1, 1]})";
+const char* const kRockSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#808080"/><circle cx="4" cy="4" r="2" fill="#404040"/></svg>)";
+const char* const kRockSprite = R"({"type": "SpriteRenderer", "sprite": "rock", "size": [1, 1]})";
+
+/// A picture of one path of `segments` line segments.
+std::string PathOf(int segments) {
+    std::string d = "M0 0";
+    for (int i = 0; i < segments; ++i)
+        d += " L" + std::to_string(i % 8) + " " + std::to_string((i * 3) % 8);
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><path d=")" + d +
+           R"(" fill="#000"/></svg>)";
+}
 
 /// An object named A carrying `components` and the header keys `header` (JSON, with a trailing comma).
 std::string ObjectA(const std::string& header, const std::string& components = kBox) {
@@ -148,6 +160,40 @@ std::vector<BadContent> Cases() {
          {{"sprites/rock.svg", std::nullopt},
           {"scenes/t.json", ObjectA("", R"({"type": "SpriteRenderer", "sprite": "rock"})")}},
          {"object 'A': component 'SpriteRenderer': field 'sprite': no sprite 'rock'"}},
+        {"EmptySpriteFile",
+         {{"sprites/rock.svg", ""}, {"scenes/t.json", ObjectA("", kRockSprite)}},
+         {"object 'A': component 'SpriteRenderer': field 'sprite': sprite 'rock' cannot be drawn",
+          "sprites/rock.svg: the file is empty (0 bytes)"}},
+        {"SpriteFileCutShort",
+         {{"sprites/rock.svg", std::string(kRockSvg).substr(0, 90)},
+          {"scenes/t.json", ObjectA("", kRockSprite)}},
+         {"field 'sprite'", "sprites/rock.svg: the file is cut short (it does not end with </svg>)"}},
+        {"SpriteFileNotAPicture",
+         {{"sprites/rock.svg", "rock"}, {"scenes/t.json", ObjectA("", kRockSprite)}},
+         {"sprites/rock.svg: not an SVG picture"}},
+        {"SpritePathTooComplex",
+         {{"sprites/rock.svg", PathOf(5000)}, {"scenes/t.json", ObjectA("", kRockSprite)}},
+         {"sprites/rock.svg: the picture's paths hold", "more than the 4000 a sprite may hold"}},
+        {"SpriteFileTooLarge",
+         {{"sprites/rock.svg", "<svg>" + std::string(70000, ' ') + "</svg>"},
+          {"scenes/t.json", ObjectA("", kRockSprite)}},
+         {"sprites/rock.svg: the file is 70011 bytes, more than the 65536 a sprite may hold"}},
+        {"SpriteSizeFillingGigabytes",
+         {{"sprites/rock.svg", kRockSvg},
+          {"scenes/t.json",
+           ObjectA("", R"({"type": "SpriteRenderer", "sprite": "rock", "size": [2000, 2000]})")}},
+         {"object 'A': component 'SpriteRenderer': field 'size': size must be at most 1000 world units"}},
+        {"CameraZoomedToAPoint",
+         {{"scenes/t.json", ObjectA("", R"({"type": "Camera", "orthographicSize": 0.0001})")}},
+         {"object 'A': component 'Camera': field 'orthographicSize': orthographicSize must be 0.5 to 10000 (got 0.0001)"}},
+        {"CanvasReferenceOfAMillionthOfAPixel",
+         {{"scenes/t.json",
+           ObjectA("", R"({"type": "Canvas", "referenceResolution": [0.000001, 0.000001]})")}},
+         {"component 'Canvas': field 'referenceResolution': referenceResolution must be 64 to 16384"}},
+        {"TextOfAMegabyte",
+         {{"scenes/t.json",
+           ObjectA("", R"({"type": "Text", "text": ")" + std::string(1 << 20, 'x') + R"("})")}},
+         {"component 'Text': field 'text': text is 1048576 bytes, more than the 4096 a text may hold"}},
         {"LayerTableIsAFolder",
          {{"layers.json", std::nullopt}, {"scenes/t.json", SceneOf("")}},
          {"layers.json: is a folder, not a file"}},

@@ -157,3 +157,51 @@ TEST_F(SpriteFixture, APictureDrawnInOtherProportionsGetsATextureOfTheDrawnSize)
         EXPECT_EQ(h, c.h) << c.w << "x" << c.h << " turned " << c.turns;
     }
 }
+
+TEST_F(SpriteFixture, SizesReachedWhilePlayingAreHeldToWhatAPhoneHolds) {
+    // Asked directly: a texture never has a side past the limit, and keeps the asked proportions.
+    struct Case {
+        int w, h, wantW, wantH;
+    };
+    for (const Case c :
+         {Case{1'000'000, 10, 4096, 1}, Case{120'000, 60'000, 4096, 2048}, Case{4096, 4096, 4096, 4096}}) {
+        SDL_Texture* t = window->sprites().Get("green", c.w, c.h, 0, true);
+        ASSERT_NE(t, nullptr) << c.w << "x" << c.h;
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, c.wantW) << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.wantH) << c.w << "x" << c.h;
+    }
+    // Through the frame: a sprite scaled a millionfold and mirrored, a camera zoomed in ten thousandfold.
+    Scene& s = *engine->activeScene();
+    s.Find("Mirrored")->transform().SetLocalScale({-1e6f, 1e6f, 1});
+    s.Find("Turned")->transform().SetLocalScale({1e6f, 1e6f, 1});
+    Camera::main()->orthographicSize = 1e-4f;
+    for (int i = 0; i < 3; ++i)
+        engine->Frame(0.016f);
+    EXPECT_FLOAT_EQ(Camera::main()->UnitsPerPixel(), 1.0f / 720.0f) << "the zoom is held to half a unit";
+    // The mirrored giant covers the centre (the camera looks at the origin): its left half, mirrored, is
+    // blue.
+    EXPECT_EQ(ColourAt({-0.0001f, 0.0f}), 0x0000ffu);
+}
+
+TEST_F(SpriteFixture, ASpriteTheRasterizerCannotDrawIsReportedWithItsFileOnce) {
+    // Well formed but of no size: SDL_image refuses it (and keeps 16 bytes of it, see tests/lsan.supp).
+    dir.Write("sprites/nothing.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)");
+    // Cut short after the scene loaded, so that only the drawing meets it.
+    dir.Write("sprites/half.svg", std::string(kGreen).substr(0, 60));
+    Scene& s = *engine->activeScene();
+    s.Find("Top")->GetComponent<SpriteRenderer>()->SetSprite("nothing");
+    s.Find("Below")->GetComponent<SpriteRenderer>()->SetSprite("half");
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        engine->Frame(0.016f);
+    std::string err = testing::internal::GetCapturedStderr();
+    size_t first = err.find("cannot draw sprite 'nothing'");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot draw sprite 'nothing'", first + 1), std::string::npos) << "once: " << err;
+    EXPECT_NE(err.find("sprites/nothing.svg"), std::string::npos) << err;
+    EXPECT_NE(err.find("sprites/half.svg: the file is cut short (it does not end with </svg>)"),
+              std::string::npos)
+        << err;
+}

@@ -171,3 +171,26 @@ TEST(Text, AnOutlineDrawsInItsColourOnEverySideOfTheGlyphsAsWideAsAsked) {
     a->color = {1, 1, 1, 0};
     EXPECT_TRUE(boxes().second.empty());
 }
+
+TEST(Text, ATextSetWhilePlayingIsDrawnOnlyUpToWhatATextureHolds) {
+    DrawnCanvas c(R"([
+          {"name": "Long", "components": [{"type": "RectTransform", "sizeDelta": [600, 40]},
+            {"type": "Text", "text": "x", "fontSize": 20, "color": "#ffffff", "wrap": true}]},
+          {"name": "Wide", "components": [{"type": "RectTransform", "sizeDelta": [600, 40]},
+            {"type": "Text", "text": "x", "fontSize": 200, "color": "#ffffff"}]}])");
+    ASSERT_TRUE(c.loaded);
+    // A megabyte of text (in two-byte letters, so that the cut falls inside one) and one line of a
+    // hundred letters at 200 pixels, 12,000 pixels wide.
+    std::string megabyte = "a";
+    for (int i = 1; i < (1 << 19); ++i)
+        megabyte += "ł";
+    c.Label("Long")->text = megabyte;
+    c.Label("Wide")->text = std::string(100, 'W');
+    testing::internal::CaptureStderr();
+    c.Pixels();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("text of 'Long' is 1048575 bytes; only the first 4095 are drawn"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("text of 'Wide' would be"), std::string::npos) << err;
+    EXPECT_NE(err.find("more than the 4096 a side may have: not drawn"), std::string::npos) << err;
+}

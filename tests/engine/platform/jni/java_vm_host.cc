@@ -7,11 +7,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 namespace {
 
-std::string g_vmOutput;
+// What the VM printed. Any of the VM's threads may print, at any time until the VM is destroyed, so
+// the text is guarded and never destroyed itself (a message late at exit must not meet a freed string).
+struct VmOutput {
+    std::mutex lock;
+    std::string text;
+};
+VmOutput& TheVmOutput() {
+    static VmOutput* output = new VmOutput();
+    return *output;
+}
+
+JavaVmHost* g_host = nullptr;
 
 // The VM routes all its messages through this hook (the "vfprintf" start option); they are kept
 // for the tests and echoed to stderr for the person reading the log.
@@ -23,7 +35,9 @@ jint JNICALL CaptureVmOutput(FILE* /*stream*/, const char* format, va_list args)
     va_end(copy);
     if (length > 0) {
         const std::string text(buffer, std::min<size_t>(static_cast<size_t>(length), sizeof buffer - 1));
-        g_vmOutput += text;
+        VmOutput& out = TheVmOutput();
+        std::lock_guard<std::mutex> guard(out.lock);
+        out.text += text;
         std::fputs(text.c_str(), stderr);
     }
     return length;
@@ -58,15 +72,32 @@ JavaVmHost& JavaVmHost::Start(const std::vector<std::string>& options) {
     static JavaVmHost* host = [&] {
         auto* started = new JavaVmHost();  // lives as long as the process, like the VM
         started->Launch(options);
+        g_host = started;
         return started;
     }();
     return *host;
 }
 
 std::string JavaVmHost::TakeVmOutput() {
+    VmOutput& out = TheVmOutput();
+    std::lock_guard<std::mutex> guard(out.lock);
     std::string output;
-    output.swap(g_vmOutput);
+    output.swap(out.text);
     return output;
+}
+
+bool JavaVmHost::Shutdown() {
+    if (g_host == nullptr || g_host->vm_ == nullptr)
+        return true;
+    JavaVM* vm = g_host->vm_;
+    g_host->vm_ = nullptr;
+    g_host->env_ = nullptr;
+    const jint status = vm->DestroyJavaVM();
+    if (status != JNI_OK) {
+        std::fprintf(stderr, "DestroyJavaVM failed with code %d\n", static_cast<int>(status));
+        return false;
+    }
+    return true;
 }
 
 void JavaVmHost::Launch(const std::vector<std::string>& options) {
@@ -113,5 +144,6 @@ void JavaVmHost::Launch(const std::vector<std::string>& options) {
         problem_ = "JNI_CreateJavaVM failed with code " + std::to_string(status);
         return;
     }
+    vm_ = vm;
     env_ = static_cast<JNIEnv*>(env);
 }

@@ -24,10 +24,19 @@ class JavaVmHost {
     /// What the VM printed (warnings, -Xcheck:jni reports) since the last TakeVmOutput().
     static std::string TakeVmOutput();
 
+    /// Destroys the process's VM, if one started; call it once every test has run, before main
+    /// returns. Left running, the VM's own threads (a JIT compiler still busy with the methods a test
+    /// called a thousand times, the collector) go on while exit() tears down the C++ runtime and the
+    /// loaded libraries under them, and now and then the VM dies of it with an abort after the tests
+    /// passed. DestroyJavaVM brings those threads to a stop first. False, with the reason on stderr,
+    /// when the VM refused.
+    static bool Shutdown();
+
   private:
     JavaVmHost() = default;
     void Launch(const std::vector<std::string>& options);
 
+    JavaVM* vm_ = nullptr;
     JNIEnv* env_ = nullptr;
     std::string problem_;
     bool noJdk_ = false;

@@ -326,5 +326,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The VM goes before main returns, so that none of its threads outlives the runtime under it.
+    return JavaVmHost::Shutdown() ? result : 1;
 }

@@ -1,0 +1,23 @@
+#include "engine/runtime/idle_pacer.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void IdlePacer::FrameDone(bool newPicture, bool paused) {
+    heldFrames_ = newPicture ? 0 : std::min(heldFrames_ + 1, kSettleFrames);
+    paused_ = paused;
+}
+
+double IdlePacer::FrameInterval(double refreshSeconds) const {
+    if (!still())
+        return refreshSeconds;
+    return std::max(refreshSeconds, paused_ ? kPausedWait : kStillWait);
+}
+
+double IdlePacer::LongestFrame(double longestStall) const {
+    // A little over the wait, for the frame's own work and the wake-up.
+    return still() ? std::max(longestStall, FrameInterval(0.0) + 0.05) : longestStall;
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// SIGTERM ends the real game: at once and in order when its frames run, and within a second when a
+// frame is stuck rasterizing pictures that take minutes, with a line saying it did not wait.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_content.hpp"
+
+extern char** environ;
+
+namespace {
+
+/// A picture of `curves` stroked cubic curves crossing it from edge to edge, as slow to rasterize as a
+/// sprite file may be (its numbers just inside the limit).
+std::string CrossingCurves(int curves, uint32_t seed) {
+    std::string d = "M0 0";
+    for (int i = 0; i < curves; ++i) {
+        d += " C";
+        for (int k = 0; k < 6; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            d += std::to_string((seed >> 8) % 100) + (k < 5 ? " " : "");
+        }
+    }
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><path d=")" + d +
+           R"(Z" fill="#c08040" stroke="#000" stroke-width="1"/></svg>)";
+}
+
+/// How a run of the game ended after a SIGTERM.
+struct Ended {
+    int code = -1;  // -1: killed by a signal
+    std::string err;
+};
+
+/// Starts the game on `dir`'s content with the script "dump, then many frames", sends SIGTERM once the
+/// dump shows the first scene is running, and waits for the game to end.
+Ended TerminateWhilePlaying(const testsupport::TempDir& dir) {
+    dir.Write("play.txt", "dump\nframes 10000000\n");
+    std::string errFile = dir.path() + "/stderr.txt";
+    int out[2];
+    EXPECT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&files, out[0]);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::string exe = TARROWBY_BINARY_DIR "/tarrowby";
+    std::string content = dir.path(), script = dir.path() + "/play.txt";
+    std::vector<char*> argv{exe.data(),
+                            const_cast<char*>("--headless"),
+                            const_cast<char*>("--content"),
+                            content.data(),
+                            const_cast<char*>("--scene"),
+                            const_cast<char*>("s"),
+                            const_cast<char*>("--script"),
+                            script.data(),
+                            nullptr};
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, exe.c_str(), &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(out[1]);
+    // The dump's line: the game is past its start and into its frames.
+    std::string line;
+    char c = 0;
+    while (::read(out[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    EXPECT_FALSE(line.empty()) << "the game printed no dump";
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(out[0]);
+    Ended e;
+    e.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    std::stringstream s;
+    s << in.rdbuf();
+    e.err = s.str();
+    return e;
+}
+
+/// A scene of `sprites` sprites named p0, p1, ..., each `size` world units wide and high (the screen is 10
+/// high).
+void WriteScene(const testsupport::TempDir& dir, int sprites, int size) {
+    testsupport::WriteLayers(dir);
+    std::string objects = R"({"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+                              "components": [{"type": "Camera", "orthographicSize": 5}]})";
+    for (int i = 0; i < sprites; ++i)
+        objects += R"(, {"name": "P)" + std::to_string(i) + R"(", "components": [{"type": "SpriteRenderer",
+                       "sprite": "p)" +
+                   std::to_string(i) + R"(", "size": [)" + std::to_string(size) + ", " +
+                   std::to_string(size) + R"(], "sortingOrder": )" + std::to_string(i) + "}]}";
+    dir.Write("scenes/s.json", R"({"objects": [)" + objects + "]}");
+}
+}  // namespace
+
+TEST(QuitSignal, EndsTheGameInOrderBetweenFrames) {
+    testsupport::TempDir dir;
+    WriteScene(dir, 1, 2);
+    dir.Write(
+        "sprites/p0.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#080"/></svg>)");
+    Ended e = TerminateWhilePlaying(dir);
+    EXPECT_EQ(e.code, 0) << e.err;
+    EXPECT_EQ(e.err.find("stopped without waiting"), std::string::npos) << e.err;
+}
+
+TEST(QuitSignal, EndsTheGameWithinASecondWhileAFrameIsStuckRasterizing) {
+    testsupport::TempDir dir;
+    // Ten pictures drawn 4096 pixels wide, each taking seconds: the first frame takes minutes.
+    WriteScene(dir, 10, 60);
+    for (int i = 0; i < 10; ++i)
+        dir.Write("sprites/p" + std::to_string(i) + ".svg",
+                  CrossingCurves(660, 7u + static_cast<uint32_t>(i)));
+    Ended e = TerminateWhilePlaying(dir);
+    EXPECT_EQ(e.code, 128 + SIGTERM) << e.err;
+    EXPECT_NE(e.err.find("tarrowby: SIGTERM: the game did not end within a second (a frame is still busy); "
+                         "stopped without waiting"),
+              std::string::npos)
+        << e.err;
+}
