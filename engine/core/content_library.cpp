@@ -109,6 +109,21 @@ Json ContentLibrary::ReadJson(const std::string& path) const {
     }
 }
 
+bool ContentLibrary::HasFile(std::string_view relative) {
+    if (foundFiles_.find(relative) != foundFiles_.end())
+        return true;
+    std::string path;
+    try {
+        path = Resolve(relative);
+    } catch (const ContentError&) {
+        return false;
+    }
+    if (!Readable(path))
+        return false;
+    foundFiles_.emplace(relative);
+    return true;
+}
+
 std::string ContentLibrary::ScenePath(std::string_view sceneName) const {
     return Resolve("scenes/" + std::string(sceneName) + ".json");
 }

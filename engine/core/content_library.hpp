@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,9 @@ class ContentLibrary {
     /// True when the file can be opened for reading (a folder cannot). Goes through SDL's file API, which
     /// also reaches the packaged assets on Android.
     static bool Readable(const std::string& path);
+    /// Whether the file at `relative` in the content folder can be read, asked of the disk once per name:
+    /// a file found stays found for the library's life (one that is missing is looked for again).
+    bool HasFile(std::string_view relative);
     /// The whole file, through SDL's file API; nullopt when it cannot be read.
     static std::optional<std::string> ReadFile(const std::string& path);
     /// The same, with the reason in `error` when it cannot be read ("is a folder, not a file").
@@ -57,7 +61,9 @@ class ContentLibrary {
     std::string root_;
     LayerTable layers_;
     std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> prefabs_;
-    std::map<std::string, int, std::less<>> loading_;  // guards against templates that contain themselves
+    std::map<std::string, int, std::less<>> loading_;
+    std::set<std::string, std::less<>>
+        foundFiles_;  // files HasFile found  // guards against templates that contain themselves
 };
 
 /// The content folder a field load reads assets from: the load's own, else the current engine's.

@@ -11,13 +11,8 @@ namespace {
 bool ExistsIn(ContentLibrary& content, const std::string& name) {
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
         return false;
-    std::string path;
-    try {
-        path = content.Resolve("sprites/" + name + ".svg");
-    } catch (const ContentError&) {
-        return false;
-    }
-    return ContentLibrary::Readable(path);
+    // Each sprite file is looked for once, however many objects name it.
+    return content.HasFile("sprites/" + name + ".svg");
 }
 }  // namespace
 
