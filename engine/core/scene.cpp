@@ -272,11 +272,12 @@ void Scene::ProcessDestroys() {
     Compact();
 }
 
-void Scene::DestroyNow(GameObject* go) {
+void Scene::DestroyNow(GameObject* go, bool parentGoing) {
     // Children first, deepest last-created first, so each one's parent still exists.
     auto kids = go->transform().children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        DestroyNow(*it);
+        DestroyNow(*it, true);
+    go->transform().children_.clear();  // each child left it without taking itself off the list
     if (go->activeInHierarchy() && go->live_) {
         go->destroyed_ = true;
         go->RefreshActiveInHierarchy(false, true);
@@ -297,8 +298,10 @@ void Scene::DestroyNow(GameObject* go) {
     for (auto& c : go->components_)
         c->OnRemoved();
     if (GameObject* p = go->transform().parent()) {
-        auto& siblings = p->transform().children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), go), siblings.end());
+        if (!parentGoing) {
+            auto& siblings = p->transform().children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), go), siblings.end());
+        }
         go->transform().parent_ = nullptr;
     }
     if (unloading_)

@@ -101,6 +101,9 @@ class Scene {
     void MoveSurvivorsTo(Scene& next);
     /// Destroys every object now (scene unload).
     void DestroyAllNow();
+    /// True while DestroyAllNow runs: what goes now goes with everything else (components may drop their
+    /// shared structures whole instead of leaving them one by one).
+    bool unloading() const { return unloading_; }
     void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
     void WakeTree(GameObject* root);
 
@@ -114,7 +117,9 @@ class Scene {
     GameObject* BuildOwnObject(const Json& node, GameObject* parent, LoadContext& ctx);
     static void BuildComponent(GameObject& go, const Json& cj, LoadContext& ctx);
     static void ApplyNodeHeader(GameObject& go, const Json& node, LoadContext& ctx);
-    void DestroyNow(GameObject* go);
+    /// Destroys `go` and its children; `parentGoing` when its parent is being destroyed by the same call,
+    /// which then forgets all its children at once.
+    void DestroyNow(GameObject* go, bool parentGoing = false);
     /// Makes `objects` live and runs their activation, Awake and OnEnable passes; `roots` are the tops of
     /// their trees, whose active flags are settled first.
     void WakeObjects(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots);

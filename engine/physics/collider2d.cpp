@@ -85,9 +85,17 @@ void Collider2D::OnBecameActive() {
         PhysicsWorld::Of(gameObject()->scene()).Add(this);
 }
 
-void Collider2D::OnBecameInactive() {
-    if (fixture_)
+void Collider2D::LeaveWorld() {
+    if (!fixture_)
+        return;
+    if (gameObject()->scene().unloading())
+        world_->Abandon(this);
+    else
         world_->Remove(this);
+}
+
+void Collider2D::OnBecameInactive() {
+    LeaveWorld();
 }
 
 void Collider2D::OnTransformChanged() {
@@ -96,8 +104,7 @@ void Collider2D::OnTransformChanged() {
 }
 
 void Collider2D::OnRemoved() {
-    if (fixture_)
-        world_->Remove(this);
+    LeaveWorld();
 }
 
 void Collider2D::ShapeChanged() {
@@ -249,6 +256,10 @@ b2Body* Rigidbody2D::EnsureBody() {
 void Rigidbody2D::DestroyBody() {
     if (!body_)
         return;
+    if (gameObject()->scene().unloading()) {
+        world_->AbandonBody(this);
+        return;
+    }
     // Colliders on this body leave with it.
     for (Collider2D* c : gameObject()->GetComponents<Collider2D>())
         if (c->fixture_ && c->body_ == body_)

@@ -61,6 +61,8 @@ class Collider2D : public Component {
     friend class PhysicsWorld;
     friend class Rigidbody2D;
     virtual b2Fixture* CreateFixture(b2Body* body) const = 0;
+    /// Takes the collider out of the physics world (abandoned with it while the scene unloads).
+    void LeaveWorld();
 
     bool enabled_ = true;
     uint64_t id_;

@@ -38,4 +38,12 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask layerMask) {
     return World().OverlapPoint(b2Vec2(point.x, point.y), layerMask);
 }
 
+int Physics2D::WatchChanges(LayerMask layerMask) {
+    return World().Watch(layerMask);
+}
+
+std::vector<Bounds> Physics2D::TakeChanges(int watch, bool& overflowed) {
+    return World().TakeChanges(watch, overflowed);
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/layer_mask.hpp"
+#include "engine/core/vector.hpp"
 #include "engine/physics/raycast_hit2d.hpp"
 
 namespace engine {
@@ -27,6 +28,13 @@ struct Physics2D {
                                                     LayerMask layerMask = DefaultRaycastLayers());
     /// The first collider (creation order) on `layerMask` that contains the point, or nullptr.
     static Collider2D* OverlapPoint(Vector2 point, LayerMask layerMask = DefaultRaycastLayers());
+
+    /// Starts noting, in the active scene's world, the world boxes where colliders on `layerMask` appear,
+    /// go or move; returns the watch for TakeChanges.
+    static int WatchChanges(LayerMask layerMask);
+    /// The boxes watch `watch` noted since it started or was last asked (then forgotten). `overflowed` is
+    /// set when more changed than a watch keeps: everything must be looked at again.
+    static std::vector<Bounds> TakeChanges(int watch, bool& overflowed);
 };
 
 }  // namespace engine

@@ -20,7 +20,7 @@ bool Passes(Collider2D* c, LayerMask mask) {
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, 0.0f)) {}
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {}
 
 PhysicsWorld& PhysicsWorld::Of(const Scene& scene) {
     return scene.services().Get<PhysicsWorld>();
@@ -43,7 +43,7 @@ void PhysicsWorld::Add(Collider2D* c) {
         Vector2 p = c->gameObject()->transform().position().xy();
         def.position.Set(p.x, p.y);
         def.angle = c->gameObject()->transform().rotation() * b2_pi / 180.0f;
-        body = world_.CreateBody(&def);
+        body = world_->CreateBody(&def);
         c->ownsBody_ = true;
     }
     c->body_ = body;
@@ -52,13 +52,15 @@ void PhysicsWorld::Add(Collider2D* c) {
     c->builtScale_ = c->gameObject()->transform().lossyScale();
     c->dirty_ = false;
     ++colliderCount_;
+    NoteChange(*c);
 }
 
 void PhysicsWorld::Remove(Collider2D* c) {
     if (!c->fixture_)
         return;
+    NoteChange(*c);
     if (c->ownsBody_) {
-        world_.DestroyBody(c->body_);
+        world_->DestroyBody(c->body_);
     } else {
         c->body_->DestroyFixture(c->fixture_);
     }
@@ -66,6 +68,49 @@ void PhysicsWorld::Remove(Collider2D* c) {
     c->body_ = nullptr;
     c->ownsBody_ = false;
     --colliderCount_;
+}
+
+void PhysicsWorld::Abandon(Collider2D* c) {
+    if (!c->fixture_)
+        return;
+    NoteChange(*c);
+    c->fixture_->GetUserData().pointer = 0;  // queries and contacts pass it by from now on
+    c->fixture_ = nullptr;
+    c->body_ = nullptr;
+    c->ownsBody_ = false;
+    --colliderCount_;
+    ++abandoned_;
+    DropIfAbandoned();
+}
+
+void PhysicsWorld::AbandonBody(Rigidbody2D* rb) {
+    if (!rb->body_)
+        return;
+    for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext())
+        if (Collider2D* c = ColliderOf(f))
+            Abandon(c);
+    rb->body_ = nullptr;
+    RemoveBody(rb);
+    ++abandoned_;
+    DropIfAbandoned();
+}
+
+void PhysicsWorld::DropIfAbandoned() {
+    if (abandoned_ == 0 || colliderCount_ != 0)
+        return;
+    for (const auto& r : bodies_)
+        if (r && r->body_)
+            return;
+    world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+    bodies_.clear();
+    contacts_.clear();
+    dirtyColliders_.clear();
+    dirtyBodies_.clear();
+    abandoned_ = 0;
+    for (ChangeWatch& w : watches_) {
+        w.boxes.clear();
+        w.overflowed = true;  // everything changed
+    }
 }
 
 void PhysicsWorld::MarkDirty(Collider2D* c) {
@@ -101,7 +146,9 @@ void PhysicsWorld::Sync() {
             rb->dirty_ = false;
             const Transform& t = rb->gameObject()->transform();
             Vector2 p = t.position().xy();
+            NoteChange(rb->body_);
             rb->body_->SetTransform(b2Vec2(p.x, p.y), t.rotation() * b2_pi / 180.0f);
+            NoteChange(rb->body_);
         }
         dirtyBodies_.clear();
     }
@@ -121,7 +168,9 @@ void PhysicsWorld::Sync() {
             }
             if (c->ownsBody_) {
                 Vector2 p = t.position().xy();
+                NoteChange(*c);
                 c->body_->SetTransform(b2Vec2(p.x, p.y), t.rotation() * b2_pi / 180.0f);
+                NoteChange(*c);
             }
         }
         dirtyColliders_.clear();
@@ -130,10 +179,14 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::Step(float dt) {
     Sync();
+    const bool watched = !watches_.empty();
     for (auto& r : bodies_)
-        if (Rigidbody2D* rb = r.get(); rb && rb->body_)
+        if (Rigidbody2D* rb = r.get(); rb && rb->body_) {
             rb->body_->SetLinearVelocity(b2Vec2(rb->velocity_.x, rb->velocity_.y));
-    world_.Step(dt, 1, 1);
+            if (watched && (rb->velocity_.x != 0.0f || rb->velocity_.y != 0.0f))
+                NoteChange(rb->body_);
+        }
+    world_->Step(dt, 1, 1);
     // Bodies moved by their velocity carry their objects along.
     for (auto& r : bodies_) {
         Rigidbody2D* rb = r.get();
@@ -144,14 +197,82 @@ void PhysicsWorld::Step(float dt) {
         Vector3 now = t.position();
         t.SetPosition(Vector3(p.x, p.y, now.z));
         rb->dirty_ = false;  // the body is already there
+        if (watched)
+            NoteChange(rb->body_);
     }
     Sync();
     SendEvents();
 }
 
+int PhysicsWorld::Watch(LayerMask mask) {
+    watches_.push_back(ChangeWatch{mask, {}, false});
+    return static_cast<int>(watches_.size()) - 1;
+}
+
+std::vector<Bounds> PhysicsWorld::TakeChanges(int watch, bool& overflowed) {
+    std::vector<Bounds> out;
+    overflowed = false;
+    if (watch < 0 || static_cast<size_t>(watch) >= watches_.size())
+        return out;
+    Sync();  // moves waiting for the next step count as made
+    ChangeWatch& w = watches_[static_cast<size_t>(watch)];
+    overflowed = w.overflowed;
+    out.reserve(w.boxes.size());
+    for (const b2AABB& b : w.boxes) {
+        Vector2 lo{b.lowerBound.x, b.lowerBound.y}, hi{b.upperBound.x, b.upperBound.y};
+        out.push_back(Bounds{(lo + hi) * 0.5f, hi - lo});
+    }
+    w.boxes.clear();
+    w.overflowed = false;
+    return out;
+}
+
+void PhysicsWorld::NoteChange(const Collider2D& c) {
+    if (watches_.empty() || !c.fixture_)
+        return;
+    const int layer = c.gameObject()->layer;
+    b2AABB box;
+    c.fixture_->GetShape()->ComputeAABB(&box, c.body_->GetTransform(), 0);
+    for (ChangeWatch& w : watches_) {
+        if (!w.mask.Contains(layer) || w.overflowed)
+            continue;
+        // A body moving a step at a time: its boxes join the recent one they touch while that stays small,
+        // so a walk notes a box every cell or two, not one every step.
+        constexpr float kMergedSide = 2.0f;
+        bool merged = false;
+        const size_t recent = std::min<size_t>(w.boxes.size(), 8);
+        for (size_t i = w.boxes.size() - recent; i < w.boxes.size() && !merged; ++i) {
+            b2AABB& near = w.boxes[i];
+            b2AABB joined;
+            joined.Combine(near, box);
+            b2Vec2 side = joined.upperBound - joined.lowerBound;
+            if (b2TestOverlap(near, box) && side.x <= kMergedSide && side.y <= kMergedSide) {
+                near = joined;
+                merged = true;
+            }
+        }
+        if (merged)
+            continue;
+        if (w.boxes.size() >= kMaxWatchedBoxes) {
+            w.boxes.clear();
+            w.overflowed = true;
+            continue;
+        }
+        w.boxes.push_back(box);
+    }
+}
+
+void PhysicsWorld::NoteChange(b2Body* body) {
+    if (watches_.empty())
+        return;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        if (Collider2D* c = ColliderOf(f))
+            NoteChange(*c);
+}
+
 void PhysicsWorld::SendEvents() {
     std::vector<Pair> current;
-    for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
+    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching())
             continue;
         Collider2D* a = ColliderOf(c->GetFixtureA());
@@ -252,7 +373,7 @@ RaycastHit2D PhysicsWorld::Raycast(b2Vec2 origin, b2Vec2 direction, float distan
     } rq;
     rq.mask = mask;
     b2Vec2 end = origin + reach * dir;
-    world_.RayCast(&rq, origin, end);
+    world_->RayCast(&rq, origin, end);
     if (rq.found) {
         best.collider = rq.found;
         best.point = {rq.point.x, rq.point.y};
@@ -283,7 +404,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(b2Vec2 centre, float rad
     b2AABB box;
     box.lowerBound = centre - b2Vec2(radius, radius);
     box.upperBound = centre + b2Vec2(radius, radius);
-    world_.QueryAABB(&q, box);
+    world_->QueryAABB(&q, box);
     std::sort(q.out.begin(), q.out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
     q.out.erase(std::unique(q.out.begin(), q.out.end()), q.out.end());
     return q.out;
@@ -312,7 +433,7 @@ std::vector<Collider2D*> PhysicsWorld::CollidersInArea(b2Vec2 lower, b2Vec2 uppe
     b2AABB box;
     box.lowerBound = lower;
     box.upperBound = upper;
-    world_.QueryAABB(&q, box);
+    world_->QueryAABB(&q, box);
     std::sort(q.out.begin(), q.out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
     q.out.erase(std::unique(q.out.begin(), q.out.end()), q.out.end());
     return q.out;
@@ -336,7 +457,7 @@ Collider2D* PhysicsWorld::OverlapPoint(b2Vec2 point, LayerMask mask) {
     b2AABB box;
     box.lowerBound = point - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = point + b2Vec2(1e-4f, 1e-4f);
-    world_.QueryAABB(&q, box);
+    world_->QueryAABB(&q, box);
     return q.found;
 }
 

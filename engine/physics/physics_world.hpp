@@ -6,6 +6,7 @@
 
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/vector.hpp"
 #include "engine/physics/raycast_hit2d.hpp"
 
 namespace engine {
@@ -24,11 +25,16 @@ class PhysicsWorld {
     /// The physics world of `scene`, made with the scene's first collider or query.
     static PhysicsWorld& Of(const Scene& scene);
 
-    b2World& world() { return world_; }
+    b2World& world() { return *world_; }
 
     // ---- membership (called by colliders and bodies) ----
     void Add(Collider2D* c);
     void Remove(Collider2D* c);
+    /// Takes `c` out of the world while its scene unloads: its fixture is left to go with the whole
+    /// Box2D world, which is dropped at once when nothing is left in it.
+    void Abandon(Collider2D* c);
+    /// The same for a body.
+    void AbandonBody(Rigidbody2D* rb);
     void MarkDirty(Collider2D* c);
     void AddBody(Rigidbody2D* rb);
     void RemoveBody(Rigidbody2D* rb);
@@ -47,6 +53,15 @@ class PhysicsWorld {
     std::vector<Collider2D*> CollidersInArea(b2Vec2 lower, b2Vec2 upper, LayerMask mask);
     size_t colliderCount() const { return colliderCount_; }
 
+    // ---- changes ----
+    /// Starts noting where colliders on `mask`'s layers appear, go or move (each as the world box it
+    /// leaves or enters); returns the watch's number for TakeChanges. A collider's layer is read when it
+    /// changes: objects are not expected to change layers while in the world.
+    int Watch(LayerMask mask);
+    /// The boxes noted for watch `watch` since it started or was last asked, and forgets them. Sets
+    /// `overflowed` when more changed than the watch keeps (the caller then looks at everything again).
+    std::vector<Bounds> TakeChanges(int watch, bool& overflowed);
+
   private:
     struct Pair {
         Ref<Collider2D> a, b;
@@ -55,8 +70,25 @@ class PhysicsWorld {
         bool SameAs(const Pair& o) const { return idA == o.idA && idB == o.idB; }
     };
     void SendEvents();
+    /// Notes the boxes `c`'s fixture covers now for every watch of its layer.
+    void NoteChange(const Collider2D& c);
+    /// The same for every collider on `body`.
+    void NoteChange(b2Body* body);
 
-    b2World world_;
+    struct ChangeWatch {
+        LayerMask mask;
+        std::vector<b2AABB> boxes;
+        bool overflowed = false;
+    };
+    /// A watch holds at most this many boxes; past it the caller looks at everything again.
+    static constexpr size_t kMaxWatchedBoxes = 8192;
+    std::vector<ChangeWatch> watches_;
+
+    /// Drops the Box2D world whole, for a new empty one, once everything in it has been abandoned.
+    void DropIfAbandoned();
+
+    std::unique_ptr<b2World> world_;
+    size_t abandoned_ = 0;  // colliders and bodies left in world_ to go with it
     std::vector<Ref<Collider2D>> dirtyColliders_;
     std::vector<Ref<Rigidbody2D>> dirtyBodies_;
     std::vector<Ref<Rigidbody2D>> bodies_;

@@ -12,9 +12,14 @@
 namespace engine {
 
 namespace {
-/// The run's verdict on each sprite file, so that a scene of a thousand tiles reads each file once.
+/// The run's verdict on each sprite name, so that a scene of a thousand tiles finds and reads each file
+/// once. A name with no file is looked for again: it may be a typo the next load no longer makes.
 struct SpriteFileVerdicts {
-    std::unordered_map<std::string, std::string> problemOf;  // "" when the file is fine
+    struct Verdict {
+        std::string path;
+        std::string problem;  // "" when the file is fine
+    };
+    std::unordered_map<std::string, Verdict> of;
 };
 
 /// What keeps sprite `name` from being drawn ("" when nothing), nullopt when it has no file; `path` is
@@ -22,6 +27,13 @@ struct SpriteFileVerdicts {
 std::optional<std::string> ProblemIn(ContentLibrary& content, const std::string& name, std::string& path) {
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
         return std::nullopt;
+    SpriteFileVerdicts* verdicts =
+        RunContext::Exists() ? &RunContext::Current().Service<SpriteFileVerdicts>() : nullptr;
+    if (verdicts)
+        if (auto it = verdicts->of.find(name); it != verdicts->of.end()) {
+            path = it->second.path;
+            return it->second.problem;
+        }
     try {
         path = content.Resolve("sprites/" + name + ".svg");
     } catch (const ContentError&) {
@@ -29,15 +41,10 @@ std::optional<std::string> ProblemIn(ContentLibrary& content, const std::string&
     }
     if (!ContentLibrary::Readable(path))
         return std::nullopt;
-    SpriteFileVerdicts* verdicts =
-        RunContext::Exists() ? &RunContext::Current().Service<SpriteFileVerdicts>() : nullptr;
-    if (verdicts)
-        if (auto it = verdicts->problemOf.find(path); it != verdicts->problemOf.end())
-            return it->second;
     std::string error;
     SpriteFile::Read(path, error);
     if (verdicts)
-        verdicts->problemOf.emplace(path, error);
+        verdicts->of.emplace(name, SpriteFileVerdicts::Verdict{path, error});
     return error;
 }
 }  // namespace

@@ -21,12 +21,17 @@ std::vector<SpriteRenderer*>& AllRenderers() {
 }  // namespace
 
 SpriteRenderer::SpriteRenderer() : serial_(g_nextSerial++) {
+    slot_ = AllRenderers().size();
     AllRenderers().push_back(this);
 }
 
 SpriteRenderer::~SpriteRenderer() {
+    // The last renderer takes this one's slot: the list's order does not matter, the draw order is sorted.
     auto& all = AllRenderers();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    SpriteRenderer* last = all.back();
+    all[slot_] = last;
+    last->slot_ = slot_;
+    all.pop_back();
 }
 
 void SpriteRenderer::DeclareFields(FieldTable<SpriteRenderer>& t) {

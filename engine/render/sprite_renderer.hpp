@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ class SpriteRenderer : public Component {
 
   private:
     uint64_t serial_;
+    size_t slot_ = 0;  // where it stands in the list of every renderer
 };
 
 }  // namespace engine

@@ -270,7 +270,45 @@ GameObject* Grid::Generate(const std::vector<engine::PrefabRef>& variants, const
     return block;
 }
 
+Node Grid::BuildNode(int32_t x, int32_t y, const std::vector<engine::Collider2D*>& closers) {
+    const float walkRadius = nodeRadius - kWalkableMargin;
+    Vector2 centre = CellCentre(x, y);
+    bool walkable = std::none_of(closers.begin(), closers.end(), [&](const engine::Collider2D* c) {
+        return c->OverlapsCircle(centre, walkRadius);
+    });
+    int32_t movementPenalty = 0;
+    if (walkable) {
+        hit = Physics2D::Raycast(centre, kLeft, kCellRayLength);
+        if (GameObject* occupant = OccupantOfHit())
+            movementPenalty = PenaltyOfLayer(occupant->layer);
+    }
+    return Node(walkable, Vector3(centre.x, centre.y, 0.0f), x, y, movementPenalty);
+}
+
 void Grid::CreateGrid() {
+    if (changeWatch_ < 0 || sizeX_ != gridSizeX || sizeY_ != gridSizeY)
+        RebuildGrid();
+    else
+        UpdateChangedCells();
+}
+
+void Grid::RebuildGrid() {
+    // From here on the physics world notes what changes on the layers a cell's answer depends on: the
+    // closing ones and those the cell's ray sees.
+    if (changeWatch_ < 0) {
+        engine::LayerMask watched = Physics2D::DefaultRaycastLayers();
+        watched.value |= unwalkableMask.value;
+        changeWatch_ = Physics2D::WatchChanges(watched);
+    } else {
+        bool overflowed = false;
+        Physics2D::TakeChanges(changeWatch_, overflowed);  // all of it is looked at now
+    }
+    grid_ = FreshNodes();
+    sizeX_ = gridSizeX;
+    sizeY_ = gridSizeY;
+}
+
+std::vector<Node> Grid::FreshNodes() {
     std::vector<Node> fresh;
     fresh.reserve(static_cast<size_t>(gridSizeX) * static_cast<size_t>(gridSizeY));
     const float walkRadius = nodeRadius - kWalkableMargin;
@@ -283,24 +321,67 @@ void Grid::CreateGrid() {
         closers = Physics2D::CollidersInArea(
             CellCentre(0, 0) - reach, CellCentre(gridSizeX - 1, gridSizeY - 1) + reach, unwalkableMask);
     }
-    for (int32_t x = 0; x < gridSizeX; ++x) {
-        for (int32_t y = 0; y < gridSizeY; ++y) {
-            Vector2 centre = CellCentre(x, y);
-            bool walkable = std::none_of(closers.begin(), closers.end(), [&](const engine::Collider2D* c) {
-                return c->OverlapsCircle(centre, walkRadius);
-            });
-            int32_t movementPenalty = 0;
-            if (walkable) {
-                hit = Physics2D::Raycast(centre, kLeft, kCellRayLength);
-                if (GameObject* occupant = OccupantOfHit())
-                    movementPenalty = PenaltyOfLayer(occupant->layer);
-            }
-            fresh.emplace_back(walkable, Vector3(centre.x, centre.y, 0.0f), x, y, movementPenalty);
-        }
+    for (int32_t x = 0; x < gridSizeX; ++x)
+        for (int32_t y = 0; y < gridSizeY; ++y)
+            fresh.push_back(BuildNode(x, y, closers));
+    return fresh;
+}
+
+void Grid::UpdateChangedCells() {
+    bool overflowed = false;
+    std::vector<engine::Bounds> changes = Physics2D::TakeChanges(changeWatch_, overflowed);
+    if (overflowed) {
+        RebuildGrid();
+        return;
     }
-    grid_.swap(fresh);
-    sizeX_ = gridSizeX;
-    sizeY_ = gridSizeY;
+    // The nodes come out as new ones would: no search's costs or links left on them.
+    for (Node& node : grid_) {
+        node.gCost = 0;
+        node.hCost = 0;
+        node.parent = nullptr;
+        node.SetHeapIndex(0);
+    }
+    if (changes.empty() || grid_.empty())
+        return;
+    const float walkRadius = nodeRadius - kWalkableMargin;
+    // A cell's answer depends on what its circle touches and what its ray, leftwards from the centre,
+    // meets: a change reaches the cells whose circle or ray come within its box.
+    const float reach = std::max(walkRadius, kCellRayLength) + 0.01f;
+    std::vector<uint8_t> seen(grid_.size(), 0);
+    std::vector<size_t> cells;
+    auto cellOf = [&](float v, float origin) {
+        return static_cast<int64_t>(std::floor((static_cast<double>(v) - origin) / nodeDiameter));
+    };
+    for (const engine::Bounds& box : changes) {
+        const Vector2 lo = box.min() - Vector2(reach, reach), hi = box.max() + Vector2(reach, reach);
+        const int64_t x0 = std::max<int64_t>(0, cellOf(lo.x, worldBottomLeft.x));
+        const int64_t x1 = std::min<int64_t>(sizeX_ - 1, cellOf(hi.x, worldBottomLeft.x));
+        const int64_t y0 = std::max<int64_t>(0, cellOf(lo.y, worldBottomLeft.y));
+        const int64_t y1 = std::min<int64_t>(sizeY_ - 1, cellOf(hi.y, worldBottomLeft.y));
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t y = y0; y <= y1; ++y) {
+                size_t i = Index(static_cast<int32_t>(x), static_cast<int32_t>(y));
+                if (!seen[i]) {
+                    seen[i] = 1;
+                    cells.push_back(i);
+                }
+            }
+    }
+    std::vector<engine::Collider2D*> closers;
+    for (size_t i : cells) {
+        const int32_t x = static_cast<int32_t>(i / static_cast<size_t>(sizeY_));
+        const int32_t y = static_cast<int32_t>(i % static_cast<size_t>(sizeY_));
+        closers.clear();
+        if (unwalkableMask.value != 0) {
+            const Vector2 centre = CellCentre(x, y), r(walkRadius, walkRadius);
+            closers = Physics2D::CollidersInArea(centre - r, centre + r, unwalkableMask);
+        }
+        Node& node = grid_[i];
+        Node built = BuildNode(x, y, closers);
+        node.walkable = built.walkable;
+        node.worldPosition = built.worldPosition;
+        node.movementPenalty = built.movementPenalty;
+    }
 }
 
 Node* Grid::NodeFromWorldPoint(Vector2 worldPosition) {

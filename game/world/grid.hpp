@@ -16,8 +16,9 @@
 #include "game/world/node.hpp"
 
 namespace engine {
+class Collider2D;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -87,8 +88,17 @@ class Grid : public engine::Behaviour {
     /// to about 750 MB.
     static constexpr int64_t kMaxCells = 250'000;
 
-    /// Rebuilds every node from the physics world as it stands now; the previous nodes are dropped.
+    /// Brings every node up to date with the physics world as it stands now. The first call builds them
+    /// all; later ones look again only at the cells where a block, ladder, marker or anything else on the
+    /// grid's layers appeared, went or moved since, with the same rules (the nodes are those a full
+    /// rebuild would give).
     void CreateGrid();
+    /// Builds every node again from the physics world, whatever changed.
+    void RebuildGrid();
+    /// The nodes a full build from the physics world would give now, leaving the grid's own as they are.
+    std::vector<Node> FreshNodes();
+    /// Every node of the grid, [x][y] flattened x-major.
+    const std::vector<Node>& nodes() const { return grid_; }
     /// The cell at a world point (both coordinates rounded, halves to even), or nullptr outside the grid.
     Node* NodeFromWorldPoint(engine::Vector2 worldPosition);
     /// The side neighbours of a cell in the order left, below, above, right; cells off the grid left out.
@@ -135,11 +145,17 @@ class Grid : public engine::Behaviour {
                                  int32_t y);
     /// The object of the ray's collider when it is something else than the bounds, else nullptr.
     engine::GameObject* OccupantOfHit() const;
-
+    /// The node of cell (x, y) from the physics world now: walkable unless one of `closers` (the
+    /// colliders on unwalkableMask near it) overlaps its circle; the penalty of what stands in it.
+    Node BuildNode(int32_t x, int32_t y, const std::vector<engine::Collider2D*>& closers);
+    /// Builds again the nodes of the cells the changes noted since the last call reach.
+    void UpdateChangedCells();
     /// The walkability grid, gridSizeX x gridSizeY, [x][y] flattened x-major.
     std::vector<Node> grid_;
     int32_t sizeX_ = 0;  // dimensions of `grid` itself
     int32_t sizeY_ = 0;
+    /// The physics world's record of changes the grid reads (-1 before the first build).
+    int changeWatch_ = -1;
 };
 
 }  // namespace game

@@ -9,10 +9,14 @@ buildings and the miner on the surface row. Run it again after changing mine 1 a
 
     tools/mines/generate.py            writes the scenes
     tools/mines/generate.py --check    exits with 1 (naming the files) when a scene is out of date
+    tools/mines/generate.py --scaled W D OUT
+                                       writes the last mine grown to W columns and D block rows to OUT
+                                       (the large fields the benchmarks measure)
 """
 
 import argparse
 import copy
+import dataclasses
 import json
 import math
 import pathlib
@@ -300,9 +304,16 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true", help="only compare with the scenes on disk")
     ap.add_argument("--summary", action="store_true", help="print each mine's size, time and expected ticket")
+    ap.add_argument("--scaled", nargs=3, metavar=("WIDTH", "DEPTH", "OUT"),
+                    help="write the last mine grown to WIDTH x DEPTH block cells to OUT")
     args = ap.parse_args()
     try:
         mine1 = json.loads((SCENES / "01_mine1.json").read_text(encoding="utf-8"))
+        if args.scaled:
+            width, depth = int(args.scaled[0]), int(args.scaled[1])
+            big = dataclasses.replace(MINES[-1], width=width, depth=depth)
+            pathlib.Path(args.scaled[2]).write_text(render(build(mine1, big)), encoding="utf-8")
+            return 0
         stale = []
         for mine in MINES:
             text = render(build(mine1, mine))
@@ -317,7 +328,7 @@ def main():
                     stale.append(path.relative_to(ROOT))
             else:
                 path.write_text(text, encoding="utf-8")
-    except (MineError, OSError, json.JSONDecodeError) as e:
+    except (MineError, OSError, ValueError) as e:
         print(f"generate.py: {e}", file=sys.stderr)
         return 2
     if stale:

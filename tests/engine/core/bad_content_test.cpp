@@ -185,7 +185,8 @@ std::vector<BadContent> Cases() {
          {"object 'A': component 'SpriteRenderer': field 'size': size must be at most 1000 world units"}},
         {"CameraZoomedToAPoint",
          {{"scenes/t.json", ObjectA("", R"({"type": "Camera", "orthographicSize": 0.0001})")}},
-         {"object 'A': component 'Camera': field 'orthographicSize': orthographicSize must be 0.5 to 10000 (got 0.0001)"}},
+         {"object 'A': component 'Camera': field 'orthographicSize': orthographicSize must be 0.5 to 10000 "
+          "(got 0.0001)"}},
         {"CanvasReferenceOfAMillionthOfAPixel",
          {{"scenes/t.json",
            ObjectA("", R"({"type": "Canvas", "referenceResolution": [0.000001, 0.000001]})")}},

@@ -156,7 +156,7 @@ std::vector<BrokenMine> ValueCases() {
         Set("czasPlanszaSek_negative", OfManager("czasPlanszaSek"), -1,
             "czasPlanszaSek must be 0 to 86400 (got -1)"),
         Set("orthographicSize_zero", camera, 0, "orthographicSize must be 0.5 to 10000 (got 0)"),
-        Set("orthographicSize_negative", camera, -5.5, "orthographicSize must be 0.01 to 10000 (got -5.5)"),
+        Set("orthographicSize_negative", camera, -5.5, "orthographicSize must be 0.5 to 10000 (got -5.5)"),
         Set("GameBounds_without_size", {"GameBounds", "BoxCollider2D", "size"}, Json::array({0, 0}),
             "the bounds give a field of 0 x 0 cells; a mine has at least one cell each way",
             OfGrid("gameBounds")),

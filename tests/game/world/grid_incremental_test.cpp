@@ -1,0 +1,109 @@
+// The grid keeps its nodes between taps and builds again only the cells where something changed: after
+// every step of a dig played through the real game (taps, the miner walking and digging, ladders going
+// in, fog lifting) and of changes made by hand (blocks put and cleared, markers set and taken away), its
+// nodes are those a full build from the physics world gives. On every shipped mine and a large
+// generated field.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "game/world/grid.hpp"
+#include "tests/game/gameplay/mine_scenario.hpp"
+#include "tests/game/world/mine_fixture.hpp"
+
+namespace {
+
+/// Fails naming the first cell where the grid's nodes differ from a full build.
+void ExpectSameAsFullBuild(game::Grid& grid, const std::string& step) {
+    grid.CreateGrid();
+    const std::vector<game::Node> fresh = grid.FreshNodes();
+    const std::vector<game::Node>& kept = grid.nodes();
+    ASSERT_EQ(kept.size(), fresh.size()) << step;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        const game::Node &a = kept[i], &b = fresh[i];
+        ASSERT_TRUE(a.walkable == b.walkable && a.movementPenalty == b.movementPenalty &&
+                    a.worldPosition == b.worldPosition && a.gridX == b.gridX && a.gridY == b.gridY)
+            << step << ": cell (" << b.gridX << ", " << b.gridY << ") is walkable " << a.walkable
+            << " with penalty " << a.movementPenalty << ", a full build says " << b.walkable << " and "
+            << b.movementPenalty;
+    }
+}
+
+class IncrementalGrid : public scenario::MineScenario, public ::testing::WithParamInterface<int> {};
+
+TEST_P(IncrementalGrid, EqualsAFullBuildAfterEveryStepOfADig) {
+    LoadOptions o;
+    o.scene = "01_mine" + std::to_string(GetParam());
+    o.seed = 99;
+    Load(o);
+    const int surface = grid->gridSizeY - 2;
+    const int right = grid->gridSizeX - 1;
+    SetLadders(50);
+    ExpectSameAsFullBuild(*grid, "after the build");
+
+    // Hand-made changes: a block cleared, one put back in another kind, a marker set and taken away.
+    Clear(2, surface - 1);
+    Frames(1);
+    ExpectSameAsFullBuild(*grid, "a block cleared");
+    engine::GameObject* stone = Put("Stone2", 2, surface - 1);
+    Frames(1);
+    ExpectSameAsFullBuild(*grid, "a stone put");
+    stone->transform().SetPosition(engine::Vector3(5.0f, float(surface - 2), 0));
+    Frames(1);
+    ExpectSameAsFullBuild(*grid, "a stone moved");
+    engine::GameObject* marker = scene().Instantiate("Prefabs/Marker", engine::Vector3(4, float(surface), 0));
+    Frames(1);
+    ExpectSameAsFullBuild(*grid, "a marker set");
+    scene().Destroy(marker);
+    Frames(1);
+    ExpectSameAsFullBuild(*grid, "a marker taken away");
+    PutLadder(right - 1, surface - 1);
+    Frames(1);
+    ExpectSameAsFullBuild(*grid, "a ladder put");
+
+    // Played through: taps down and across, the miner digging his way, each followed for a while.
+    const int targets[][2] = {{1, surface - 4}, {right / 2, surface - 6}, {right - 2, surface - 3}, {2, 2}};
+    for (const auto& t : targets) {
+        TapWorld(float(t[0]), float(t[1]));
+        for (int i = 0; i < 40; ++i) {
+            Frames(15);
+            ExpectSameAsFullBuild(*grid, "walking to (" + std::to_string(t[0]) + ", " + std::to_string(t[1]) +
+                                             "), frame " + std::to_string(i * 15));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, IncrementalGrid, ::testing::Range(1, 11),
+                         [](const auto& info) { return "Mine" + std::to_string(info.param); });
+
+TEST(IncrementalGridLarge, EqualsAFullBuildAfterEveryChangeOnAGeneratedField) {
+    testsupport::TempDir dir;
+    minetest::CopyRealContent(dir);
+    const int side = 160;
+    dir.Write("scenes/large.json", minetest::MineSceneJson({.width = side, .height = side}));
+    minetest::LoadedMine mine(dir.path(), "large", 3);
+    ASSERT_NE(mine.grid, nullptr);
+    game::Grid& grid = *mine.grid;
+    ExpectSameAsFullBuild(grid, "after the build");
+    engine::Scene& scene = mine.scene();
+    std::vector<engine::GameObject*> blocks = scene.Find("Diggable")->transform().children();
+    std::vector<engine::GameObject*> fog = scene.Find("FOW")->transform().children();
+    ASSERT_GT(blocks.size(), 500u);
+    // A stride through the field: blocks and fog dug out, ladders and markers set in the holes.
+    for (size_t i = 0, step = 0; i < blocks.size() && step < 40; i += blocks.size() / 37, ++step) {
+        engine::Vector3 p = blocks[i]->transform().position();
+        scene.Destroy(blocks[i]);
+        if (i < fog.size())
+            scene.Destroy(fog[i]);
+        mine.engine->Frame(0.02f);
+        ExpectSameAsFullBuild(grid, "dug (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+        scene.Instantiate(step % 2 ? "Prefabs/Ladder" : "Prefabs/Marker", p);
+        mine.engine->Frame(0.02f);
+        ExpectSameAsFullBuild(grid, "filled (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+    }
+}
+
+}  // namespace
