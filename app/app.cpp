@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/frame_loop.hpp"
 #include "app/script.hpp"
 #include "app/session_recorder.hpp"
 #include "app/state_dump.hpp"
@@ -144,10 +145,13 @@ class Session {
         lastTicks_ = now;
         engine_->Frame(dt);
         ++framesRun_;
-        if (fixed_ && !cl_.headless)
-            Pace();
-        else if (!cl_.headless)
-            PaceToDisplay(frameStart);
+        // A headless run goes flat out; the browser calls each frame at the display's pace itself.
+        if (!cl_.headless && !kPlatformPacesFrames) {
+            if (fixed_)
+                Pace();
+            else
+                PaceToDisplay(frameStart);
+        }
         if (cl_.exitAfterFirstFrame)
             return false;
         return !window_->quitRequested();
@@ -182,9 +186,9 @@ class Session {
         return 0;
     }
 
-    /// The built-in player plays until it has played every mine (or lost one); 0 when every mine was
-    /// won. Each mine's result goes to stdout as one JSON line.
-    int RunAutoplay() {
+    /// The built-in player plays until it has played every mine (or lost one). Each mine's result goes
+    /// to stdout as one JSON line.
+    void StartAutoplay() {
         game::AutoplayBot::Options o;
         if (cl_.autoplayUntil)
             o.lastMine = static_cast<int32_t>(*cl_.autoplayUntil);
@@ -192,42 +196,52 @@ class Session {
             std::fprintf(stdout, "%s\n", r.ToJson().c_str());
             std::fflush(stdout);
         };
-        game::AutoplayBot bot(o);
-        while (!bot.finished()) {
-            bot.Step();
-            if (!Frame())
-                return 1;  // the window was closed before the end
-            if (framesRun_ >= kMostAutoplayFrames) {
-                std::fprintf(stderr, "tarrowby: --autoplay: the player made no progress in %lld frames\n",
-                             static_cast<long long>(framesRun_));
-                return 1;
-            }
-        }
-        return bot.allWon() ? 0 : 1;
+        bot_ = std::make_unique<game::AutoplayBot>(o);
     }
 
-    /// Frames until the window closes. A scene with an attract mode (the title screen) hands the game to
-    /// the built-in player after its idle time; the first tap or key gives it back, on the title screen.
-    int RunInteractive() {
-        for (;;) {
-            bool input = RealInputWaiting();
-            if (demo_) {
-                if (input || demo_->finished())
-                    EndDemo(true);
-                else
-                    demo_->Step();
-            } else if (engine::Scene* scene = engine_->activeScene()) {
-                game::AttractMode* attract = scene->FindObjectOfType<game::AttractMode>();
-                idle_ = input || !attract ? 0.0f : idle_ + engine::Time::unscaledDeltaTime();
-                if (attract && attract->idleSeconds > 0.0f && idle_ >= attract->idleSeconds)
-                    StartDemo();
-            }
-            if (!Frame())
-                break;
+    /// One frame of the built-in player's run; false once the run is over (autoplayCode() then says
+    /// how it ended).
+    bool AutoplayFrame() {
+        if (bot_->finished()) {
+            autoplayCode_ = bot_->allWon() ? 0 : 1;  // 0 when every mine was won
+            return false;
         }
+        bot_->Step();
+        if (!Frame())
+            return false;  // the window was closed before the end
+        if (framesRun_ >= kMostAutoplayFrames) {
+            std::fprintf(stderr, "tarrowby: --autoplay: the player made no progress in %lld frames\n",
+                         static_cast<long long>(framesRun_));
+            return false;
+        }
+        return true;
+    }
+
+    int autoplayCode() const { return autoplayCode_; }
+
+    /// One frame played by hand; false once the window closes. A scene with an attract mode (the title
+    /// screen) hands the game to the built-in player after its idle time; the first tap or key gives it
+    /// back, on the title screen.
+    bool InteractiveFrame() {
+        bool input = RealInputWaiting();
+        if (demo_) {
+            if (input || demo_->finished())
+                EndDemo(true);
+            else
+                demo_->Step();
+        } else if (engine::Scene* scene = engine_->activeScene()) {
+            game::AttractMode* attract = scene->FindObjectOfType<game::AttractMode>();
+            idle_ = input || !attract ? 0.0f : idle_ + engine::Time::unscaledDeltaTime();
+            if (attract && attract->idleSeconds > 0.0f && idle_ >= attract->idleSeconds)
+                StartDemo();
+        }
+        return Frame();
+    }
+
+    /// After the last frame played by hand: a demo still playing leaves no trace.
+    void EndInteractive() {
         if (demo_)
             EndDemo(false);
-        return 0;
     }
 
     /// Writes the recording, if any; false when it cannot be written.
@@ -356,6 +370,9 @@ class Session {
     /// The attract mode: unscaled seconds without input on its scene and the demo player while it plays.
     float idle_ = 0.0f;
     std::unique_ptr<game::AutoplayBot> demo_;
+    /// The built-in player of --autoplay and the exit code of its run (1 until it has ended well).
+    std::unique_ptr<game::AutoplayBot> bot_;
+    int autoplayCode_ = 1;
     int64_t framesRun_ = 0;
     uint64_t lastTicks_ = 0;
     uint64_t startTicks_ = 0;
@@ -364,7 +381,9 @@ class Session {
 }  // namespace
 
 int Run(int argc, char** argv) {
-    CommandLine cl;
+    // Shared with the frames: in the browser they run on after this function has returned.
+    auto clHeld = std::make_shared<CommandLine>();
+    CommandLine& cl = *clHeld;
     std::string error;
     if (!ParseCommandLine(argc, argv, cl, error)) {
         std::fprintf(stderr, "tarrowby: %s\n%s", error.c_str(), UsageText());
@@ -405,15 +424,26 @@ int Run(int argc, char** argv) {
     bool fixedTime = cl.headless || script || cl.record || cl.frameTime || cl.autoplay;
     float frameTime = cl.frameTime.value_or(kDefaultFrameTime);
 
-    Session session(cl, frameTime, fixedTime);
-    if (auto failed = session.Start())
+    auto session = std::make_shared<Session>(cl, frameTime, fixedTime);
+    if (auto failed = session->Start())
         return *failed;
-    int code = script        ? session.RunScript(*script)
-               : cl.autoplay ? session.RunAutoplay()
-                             : session.RunInteractive();
-    if (!session.FinishRecording() && code == 0)
-        code = 1;
-    return code;
+    auto finish = [session, clHeld](int code) {
+        if (!session->FinishRecording() && code == 0)
+            code = 1;
+        return code;
+    };
+    if (script)
+        return finish(session->RunScript(*script));
+    if (cl.autoplay) {
+        session->StartAutoplay();
+        return RunFrames([session] { return session->AutoplayFrame(); },
+                         [session, finish] { return finish(session->autoplayCode()); });
+    }
+    return RunFrames([session] { return session->InteractiveFrame(); },
+                     [session, finish] {
+                         session->EndInteractive();
+                         return finish(0);
+                     });
 }
 
 }  // namespace app
