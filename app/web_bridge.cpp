@@ -59,7 +59,12 @@ void WebBridge::RecordFrameWork(double milliseconds) {
 }
 
 void WebBridge::ReportExit(int code) {
-    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, code);
+    EM_ASM(
+        {
+            if (Module.onGameExit)
+                Module.onGameExit($0);
+        },
+        code);
 }
 
 }  // namespace app
@@ -70,8 +75,9 @@ extern "C" {
 /// "" when no game runs.
 EMSCRIPTEN_KEEPALIVE const char* tarrowby_state_dump() {
     engine::Engine* e = app::Running();
-    app::Reply() = e ? app::StateDump(*e).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                     : std::string();
+    app::Reply() =
+        e ? app::StateDump(*e).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+          : std::string();
     return app::Reply().c_str();
 }
 
@@ -85,6 +91,18 @@ EMSCRIPTEN_KEEPALIVE const char* tarrowby_frame_work() {
     }
     app::Reply() = out + "]";
     return app::Reply().c_str();
+}
+
+/// The phone's back gesture (the browser's going back): the back key, as the phone's system sends it.
+EMSCRIPTEN_KEEPALIVE void tarrowby_back_key() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        SDL_PushEvent(&e);
+    }
 }
 
 /// The page was hidden (1) or shown again (0): the same events the phone's system sends an app that

@@ -14,3 +14,9 @@ add_custom_command(OUTPUT ${TB_CONTENT_DIR}/fonts/DejaVuSans.ttf
   COMMENT "Adding the font to the game's data")
 add_custom_target(tarrowby_web_font DEPENDS ${TB_CONTENT_DIR}/fonts/DejaVuSans.ttf)
 add_dependencies(tarrowby tarrowby_web_font)
+
+find_program(TB_RSVG rsvg-convert REQUIRED)  # librsvg2-bin: draws the icons
+add_custom_command(TARGET tarrowby POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/web -DSITE=${TB_WEB_OUT} -DCONTENT=${TB_CONTENT_DIR}
+    -DRSVG=${TB_RSVG} -P ${CMAKE_SOURCE_DIR}/web/make_site.cmake
+  COMMENT "Putting the page together in ${TB_WEB_OUT}")

@@ -15,9 +15,11 @@ namespace {
 // The browser's first language as a code of letters only, in memory that the caller frees; null when
 // it has none.
 EM_JS(char*, BrowserLanguage, (), {
-    var tag = (typeof navigator !== 'undefined' && navigator.language) || '';
+    var tag = (typeof navigator != = 'undefined' && navigator.language) || '';
     var language = tag.split('-')[0].toLowerCase();
-    if (!/^[a-z]{2,8}$/.test(language))
+    if (! / ^[a - z] {
+          2, 8
+        } $ /.test(language))
         return 0;
     var size = lengthBytesUTF8(language) + 1;
     var out = _malloc(size);

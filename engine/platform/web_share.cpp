@@ -16,11 +16,11 @@ ShareOutcome ShareText(const std::string& title, const std::string& text) {
             var text = UTF8ToString($1);
             try {
                 if (navigator.share) {
-                    navigator.share({title : title, text : text}).catch(function() {});
+                    navigator.share({title : title, text : text}).catch(function(){});
                     return 2;
                 }
                 if (navigator.clipboard && navigator.clipboard.writeText) {
-                    navigator.clipboard.writeText(text).catch(function() {});
+                    navigator.clipboard.writeText(text).catch(function(){});
                     return 1;
                 }
             } catch (e) {

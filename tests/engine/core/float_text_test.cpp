@@ -23,11 +23,11 @@ struct ParseCase {
 };
 
 const ParseCase kParseCases[] = {
-    {"1.5", true, 1.5f},    {"-2", true, -2.0f},      {".25", true, 0.25f},     {"1e3", true, 1000.0f},
-    {"0", true, 0.0f},      {"-0.125", true, -0.125f}, {"3.", true, 3.0f},      {"", false, 0},
-    {"+1", false, 0},       {" 1", false, 0},          {"1 ", false, 0},        {"0x10", false, 0},
-    {"-0x1", false, 0},     {"1e99", false, 0},        {"abc", false, 0},       {"1.5s", false, 0},
-    {"-", false, 0},        {"--1", false, 0},         {"1,5", false, 0},       {".", false, 0},
+    {"1.5", true, 1.5f}, {"-2", true, -2.0f},       {".25", true, 0.25f}, {"1e3", true, 1000.0f},
+    {"0", true, 0.0f},   {"-0.125", true, -0.125f}, {"3.", true, 3.0f},   {"", false, 0},
+    {"+1", false, 0},    {" 1", false, 0},          {"1 ", false, 0},     {"0x10", false, 0},
+    {"-0x1", false, 0},  {"1e99", false, 0},        {"abc", false, 0},    {"1.5s", false, 0},
+    {"-", false, 0},     {"--1", false, 0},         {"1,5", false, 0},    {".", false, 0},
 };
 
 TEST(FloatText, ParsesWholeDecimalTextsOnly) {
@@ -41,9 +41,26 @@ TEST(FloatText, ParsesWholeDecimalTextsOnly) {
 }
 
 TEST(FloatText, ShortestTextsMatchToChars) {
-    const float kValues[] = {0.0f,  -0.0f,  1.0f,      25.0f, 1.5f,    0.1f,   10.0f,     100.0f,
-                             1e6f,  1e-5f,  123456.0f, 0.3f,  2.5e-3f, 1e10f,  3.14159f,  -42.75f,
-                             7e22f, 1e-40f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()};
+    const float kValues[] = {0.0f,
+                             -0.0f,
+                             1.0f,
+                             25.0f,
+                             1.5f,
+                             0.1f,
+                             10.0f,
+                             100.0f,
+                             1e6f,
+                             1e-5f,
+                             123456.0f,
+                             0.3f,
+                             2.5e-3f,
+                             1e10f,
+                             3.14159f,
+                             -42.75f,
+                             7e22f,
+                             1e-40f,
+                             std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::infinity()};
     for (float v : kValues)
         EXPECT_EQ(detail::CLibraryShortestFloatText(v), ShortestFloatText(v)) << v;
     // And a spread of bit patterns across the whole range.
