@@ -39,6 +39,10 @@ constexpr float kLongestRealFrame = 0.1f;  // a stall (window drag, debugger) ne
 /// The most frames a bot run may take: 50 hours of game time at 60 frames a second, far more than every
 /// mine's clock together, so only a player that stopped acting meets it.
 constexpr int64_t kMostAutoplayFrames = 10'800'000;
+/// The built-in player's work in each of the browser's animation callbacks: as many frames as fit in
+/// half a display frame, so that a mine is played in a fraction of its game time and the page keeps
+/// its pace. Elsewhere each step is one frame, and a run goes flat out.
+constexpr double kAutoplayWorkPerCallbackMs = kPlatformPacesFrames ? 8.0 : 0.0;
 
 std::string FirstScene(engine::Engine& e, const CommandLine& cl) {
     if (cl.scene)
@@ -215,6 +219,21 @@ class Session {
             return false;
         }
         return true;
+    }
+
+    /// Frames of the built-in player's run for `milliseconds` of work at most, only the first of them
+    /// drawn (0: one frame); false once the run is over. The run steps a fixed frame time, so how its
+    /// frames are grouped changes nothing in it.
+    bool AutoplayFrames(double milliseconds) {
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const uint64_t start = SDL_GetPerformanceCounter();
+        bool more = AutoplayFrame();
+        engine_->SetRendering(false);
+        while (more &&
+               static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq < milliseconds)
+            more = AutoplayFrame();
+        engine_->SetRendering(!cl_.noRender);
+        return more;
     }
 
     int autoplayCode() const { return autoplayCode_; }
@@ -436,7 +455,7 @@ int Run(int argc, char** argv) {
         return finish(session->RunScript(*script));
     if (cl.autoplay) {
         session->StartAutoplay();
-        return RunFrames([session] { return session->AutoplayFrame(); },
+        return RunFrames([session] { return session->AutoplayFrames(kAutoplayWorkPerCallbackMs); },
                          [session, finish] { return finish(session->autoplayCode()); });
     }
     return RunFrames([session] { return session->InteractiveFrame(); },

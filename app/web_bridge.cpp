@@ -6,12 +6,18 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/frame_loop.hpp"
 #include "app/state_dump.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/run_context.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/hit_test.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/runtime/engine.hpp"
 #endif
 
@@ -21,6 +27,8 @@ namespace app {
 
 void WebBridge::RecordFrameWork(double /*milliseconds*/) {}
 void WebBridge::ReportExit(int /*code*/) {}
+
+}  // namespace app
 
 #else
 
@@ -81,6 +89,11 @@ EMSCRIPTEN_KEEPALIVE const char* tarrowby_state_dump() {
     return app::Reply().c_str();
 }
 
+/// How many frames the game has run: a cheap sign of its progress.
+EMSCRIPTEN_KEEPALIVE double tarrowby_frame_count() {
+    return app::Running() ? static_cast<double>(engine::Time::frameCount()) : -1.0;
+}
+
 /// The work of each of the last frames in milliseconds, oldest first, as a JSON array.
 EMSCRIPTEN_KEEPALIVE const char* tarrowby_frame_work() {
     const app::FrameWork& w = app::Work();
@@ -90,6 +103,31 @@ EMSCRIPTEN_KEEPALIVE const char* tarrowby_frame_work() {
         out += (i ? "," : "") + std::to_string(w.ms[at]);
     }
     app::Reply() = out + "]";
+    return app::Reply().c_str();
+}
+
+/// Where on the screen the visible object `name` is (the centre "press" taps in a script), as
+/// "[x,y]" in the game's pixels from the bottom-left; "null" when no such object shows.
+EMSCRIPTEN_KEEPALIVE const char* tarrowby_screen_point_of(const char* name) {
+    std::optional<engine::Vector2> centre;
+    if (engine::Engine* e = app::Running(); e && e->activeScene())
+        for (engine::GameObject* go : e->activeScene()->AllObjects())
+            if (go->name == name && (centre = engine::ScreenCentreOf(*go)))
+                break;
+    app::Reply() = centre ? "[" + std::to_string(centre->x) + "," + std::to_string(centre->y) + "]" : "null";
+    return app::Reply().c_str();
+}
+
+/// Where the world point (x, y) is on the screen (the point "tap-cell" taps), as "[x,y]" in the
+/// game's pixels from the bottom-left; "null" without a camera.
+EMSCRIPTEN_KEEPALIVE const char* tarrowby_world_to_screen(float x, float y) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) {
+        app::Reply() = "null";
+    } else {
+        engine::Vector3 p = cam->WorldToScreenPoint({x, y, 0.0f});
+        app::Reply() = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
+    }
     return app::Reply().c_str();
 }
 

@@ -99,7 +99,15 @@
   if (params.has('test')) {
     window.tarrowbyTest = {
       dump: function () { return JSON.parse(Module.ccall('tarrowby_state_dump', 'string', [], []) || 'null'); },
+      frameCount: function () { return Module.ccall('tarrowby_frame_count', 'number', [], []); },
+      savedFilesSynced: function () { return !syncing && !syncAgain; },
       frameWork: function () { return JSON.parse(Module.ccall('tarrowby_frame_work', 'string', [], [])); },
+      screenPointOf: function (name) {
+        return JSON.parse(Module.ccall('tarrowby_screen_point_of', 'string', ['string'], [name]));
+      },
+      worldToScreen: function (x, y) {
+        return JSON.parse(Module.ccall('tarrowby_world_to_screen', 'string', ['number', 'number'], [x, y]));
+      },
     };
   }
 

@@ -15,12 +15,13 @@ namespace {
 // The browser's first language as a code of letters only, in memory that the caller frees; null when
 // it has none.
 EM_JS(char*, BrowserLanguage, (), {
-    var tag = (typeof navigator != = 'undefined' && navigator.language) || '';
-    var language = tag.split('-')[0].toLowerCase();
-    if (! / ^[a - z] {
-          2, 8
-        } $ /.test(language))
+    var tag = (typeof navigator != = "undefined" && navigator.language) || "";
+    var language = tag.split("-")[0].toLowerCase();
+    if (language.length < 2 || language.length > 8)
         return 0;
+    for (var i = 0; i < language.length; ++i)
+        if (language[i] < "a" || language[i] > "z")
+            return 0;
     var size = lengthBytesUTF8(language) + 1;
     var out = _malloc(size);
     stringToUTF8(language, out, size);
