@@ -28,22 +28,11 @@
 #include "game/hud/floating_text.hpp"
 #include "game/hud/gold_display.hpp"
 #include "game/hud/ledders_display.hpp"
-#include "game/hud/shop_backpack_display_price.hpp"
-#include "game/hud/shop_boots_display_price.hpp"
-#include "game/hud/shop_display_miningpick_price.hpp"
-#include "game/hud/shop_energy_display_price.hpp"
-#include "game/hud/shop_ladder_display_price.hpp"
-#include "game/hud/shop_lamp_display_price.hpp"
+#include "game/hud/shop_price_label.hpp"
 #include "game/hud/ticket_price.hpp"
-#include "game/i18n/go.hpp"
-#include "game/i18n/level_end_desc.hpp"
-#include "game/i18n/menu_labels.hpp"
-#include "game/i18n/more_games_labels.hpp"
+#include "game/i18n/fixed_label.hpp"
 #include "game/i18n/shop_composed_labels.hpp"
-#include "game/i18n/shop_labels.hpp"
 #include "game/i18n/title_translate.hpp"
-#include "game/i18n/transport.hpp"
-#include "game/i18n/window_labels.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/town/bank.hpp"
 #include "game/town/sklep.hpp"
@@ -103,6 +92,7 @@ void RegisterGameComponents() {
     RegisterComponent<ShopEnergyDisplayPrice>("ShopEnergyDisplayPrice");
     RegisterComponent<ShopLadderDisplayPrice>("ShopLadderDisplayPrice");
     RegisterComponent<ShopLampDisplayPrice>("ShopLampDisplayPrice");
+    RegisterComponent<ShopPriceLabel>("ShopPriceLabel");
     RegisterComponent<TicketPrice>("TicketPrice");
     RegisterComponent<TimeLeftDisplay>("TimeLeftDisplay");
     RegisterComponent<Back>("Back");

@@ -15,6 +15,7 @@
 #include "game/gameplay/player.hpp"
 #include "game/hud/floating_text_controller.hpp"
 #include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
@@ -70,18 +71,13 @@ void GameplayManager::Start() {
     Manager::Instance().SetPlayerCanMove(true);
     SetSlider();
 
-    bool pl = LanguageDetect::IsPolish(lang_);
-    notEnoughEnergyTranslate = pl ? "Mam za mało energii!\nPora odwiedzić sklep..."
-                                  : "I do not have enough energy!\nIt's time to visit the shop ...";
-    cantDigHereTranslate = pl ? "Nie mogę tu kopać!\nTo grozi wypadkiem..."
-                              : "I can not dig here!\nThis may cause an accident ...";
-    notEnoughLaddersTranslate = pl ? "Zabrakło mi drabin!\nPora odwiedzić sklep..."
-                                   : "I ran out of the ladders!\nIt's time to visit the shop ...";
-    backpackIsFullTranslate =
-        pl ? "Mam za mało miejsca w plecaku!\nPora odwiedzić bank..."
-           : "I do not have enough space in my backpack!\nIt's time to visit the bank ...";
-    goldTranslate = pl ? " ZŁOTO!" : " GOLD!";
-    diamondTranslate = pl ? " DIAMENT!" : " DIAMOND!";
+    const TextTable& texts = Texts::ForDevice(lang_);
+    notEnoughEnergyTranslate = texts.Get("mine.notEnoughEnergy");
+    cantDigHereTranslate = texts.Get("mine.cannotDigHere");
+    notEnoughLaddersTranslate = texts.Get("mine.noLadders");
+    backpackIsFullTranslate = texts.Get("mine.backpackIsFull");
+    goldTranslate = texts.Get("mine.gold");
+    diamondTranslate = texts.Get("mine.diamond");
 }
 
 void GameplayManager::SetSlider() {
@@ -251,7 +247,7 @@ void GameplayManager::FixedUpdate() {
     for (GameObject* target : blocks) {
         const Node& next = g->path->front();
         Vector3 targetPos = target->transform().position();
-        if (!(targetPos == next.worldPosition) || isDigged)
+        if (!(targetPos == next.worldPosition) || isDigged_)
             continue;
         Block* block = target->GetComponent<Block>();
         if (!block)
@@ -266,37 +262,20 @@ void GameplayManager::FixedUpdate() {
 
         int32_t mx = roundToInt(minerPos.x), my = roundToInt(minerPos.y);
         int32_t bx = roundToInt(targetPos.x), by = roundToInt(targetPos.y);
-        bool below = by < my;
-        bool above = my < by;
-        bool beside = bx != mx;
+        const DigDirection direction{.below = by < my, .above = my < by, .beside = bx != mx};
+        const DigDecision decision = DecideDig(*block, direction, m,
+                                               {notEnoughEnergyTranslate, backpackIsFullTranslate,
+                                                notEnoughLaddersTranslate, cantDigHereTranslate});
+        if (decision.refused())
+            return Refuse(*decision.refusal);
 
-        if (m.PlayerEnergy() < block->moveCost)
-            return Refuse(notEnoughEnergyTranslate);
-        if (static_cast<int64_t>(m.BackpackCapacity()) - m.PlayerGold() < block->goldValue)
-            return Refuse(backpackIsFullTranslate);
-        if (below && m.Ladders() < 1)
-            return Refuse(notEnoughLaddersTranslate);
-        if (above && m.Ladders() < 1)
-            return Refuse(notEnoughLaddersTranslate);
-        if (beside && !block->CheckEmptyUnder())
-            return Refuse(cantDigHereTranslate);
-        if (below && !block->CheckEmptyUnder())
-            return Refuse(cantDigHereTranslate);
-
-        isLadderUpEmptyNeeded = above && !block->CheckAbove();
-        isLadderNowNeeded = above;
-        isLadderBeforeLadderNeeded = above && block->CheckLadderTwoAhead();
-        isLadderAfrerNeeded = beside ? block->CheckLadderAbove() : below;
-        isBlockingLeftRightNeeded = beside && !block->CheckAbove();
-
-        canMoveOn = false;
+        isDigged_ = true;
         SetAnimatorFlag("isDigging", true);
-        StartCoroutine(DigDig(engine::Ref<GameObject>(target)));
-        isDigged = true;
+        StartCoroutine(DigDig(engine::Ref<GameObject>(target), decision));
     }
 
     // Phase 3: walk.
-    if (!canMoveOn)
+    if (isDigged_)
         return;
     if (!g->path || g->path->empty())
         return;
@@ -332,11 +311,11 @@ void GameplayManager::Update() {
     }
 }
 
-engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject) {
+engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject, DigDecision plan) {
     engine::Scene& scene = gameObject()->scene();
     Vector2 tempPos = digToGoObject->transform().position().xy();
     Vector2 playerTempPos = player_->transform().position().xy();
-    if (isBlockingLeftRightNeeded && emptyNotDiggable)
+    if (plan.isBlockingLeftRightNeeded && emptyNotDiggable)
         scene.Instantiate(emptyNotDiggable, Vector3(tempPos.x, tempPos.y + 1.0f, 0.0f), 0.0f, nullptr);
     bool sound = PrefsManager::GetSoundState() == 1;
     if (engine::AudioSource* a = audioSource_.get()) {
@@ -390,13 +369,13 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
             scene.Instantiate(ladder, Vector3(at.x, at.y, 0.0f), 0.0f, ladderParent_.get());
         m.RemoveLadders(1);
     };
-    if (isLadderAfrerNeeded)
+    if (plan.isLadderAfrerNeeded)
         place(tempPos);
-    if (isLadderNowNeeded)
+    if (plan.isLadderNowNeeded)
         place(playerTempPos);
-    if (isLadderUpEmptyNeeded)
+    if (plan.isLadderUpEmptyNeeded)
         place(tempPos);
-    if (isLadderBeforeLadderNeeded)
+    if (plan.isLadderBeforeLadderNeeded)
         place(tempPos);
     if (engine::AudioSource* a = audioSource_.get())
         a->Stop();
@@ -404,8 +383,7 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject)
     digSoundHeld_ = false;
     co_await engine::WaitForSeconds{0.1f};
 
-    canMoveOn = true;
-    isDigged = false;
+    isDigged_ = false;
 }
 
 // ---- the footstep trail ----
@@ -496,8 +474,8 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Field("isNextMineReady", &GameplayManager::isNextMineReady)
         .ReadOnly<engine::Vector2>("travelDestination",
                                    [](const GameplayManager& g) { return g.travelDestination; })
-        .ReadOnly<bool>("canMoveOn", [](const GameplayManager& g) { return g.canMoveOn; })
-        .ReadOnly<bool>("isDigged", [](const GameplayManager& g) { return g.isDigged; })
+        .ReadOnly<bool>("canMoveOn", [](const GameplayManager& g) { return g.canMoveOn(); })
+        .ReadOnly<bool>("isDigged", [](const GameplayManager& g) { return g.isDigged_; })
         .ReadOnly<float>("digTime", [](const GameplayManager& g) { return g.digTime; })
         .ReadOnly<bool>("isBankClicked", [](const GameplayManager& g) { return g.isBankClicked_; })
         .ReadOnly<bool>("isShopClicked", [](const GameplayManager& g) { return g.isShopClicked_; })

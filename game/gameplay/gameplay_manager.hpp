@@ -10,6 +10,7 @@
 #include "engine/core/vector.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/ui/slider.hpp"
+#include "game/gameplay/dig_decision.hpp"
 
 namespace game {
 
@@ -50,14 +51,7 @@ class GameplayManager : public engine::Behaviour {
 
     // ---- walk-and-dig state ----
     engine::Vector2 travelDestination;
-    bool canMoveOn = true;
-    bool isDigged = false;
     float digTime = 0.0f;
-    bool isLadderAfrerNeeded = false;
-    bool isLadderNowNeeded = false;
-    bool isLadderBeforeLadderNeeded = false;
-    bool isLadderUpEmptyNeeded = false;
-    bool isBlockingLeftRightNeeded = false;
 
     // ---- message texts, chosen at start by the device language ----
     std::string notEnoughEnergyTranslate;
@@ -96,6 +90,11 @@ class GameplayManager : public engine::Behaviour {
     /// A tap on the play area: a fresh grid, a route to the tapped cell and its footprints.
     void PlayerClick();
 
+    /// A dig is under way or settling: the miner neither walks nor starts another dig until it ends.
+    bool isDigged() const { return isDigged_; }
+    /// The miner may walk on: no dig is under way.
+    bool canMoveOn() const { return !isDigged_; }
+
     Player* player() const { return player_.get(); }
     const std::string& lang() const { return lang_; }
 
@@ -108,7 +107,7 @@ class GameplayManager : public engine::Behaviour {
     int32_t roundToInt(float value) const;
     engine::Vector2 CalculateWorldPointOfMouseClick() const;
     engine::Vector2 SnapToGrid(engine::Vector2 rawPosition) const;
-    engine::Coroutine DigDig(engine::Ref<engine::GameObject> digToGoObject);
+    engine::Coroutine DigDig(engine::Ref<engine::GameObject> digToGoObject, DigDecision plan);
     void DrawFootsteps();
     void ClearFootsteps();
     void Refuse(const std::string& text);
@@ -134,6 +133,8 @@ class GameplayManager : public engine::Behaviour {
     bool digSoundOn_ = false;
     bool digSoundHeld_ = false;
     std::string lang_;
+    /// From the start of a dig to the end of its settling pause.
+    bool isDigged_ = false;
     bool isBankClicked_ = false;
     bool isShopClicked_ = false;
     bool isWozClicked_ = false;

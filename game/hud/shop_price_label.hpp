@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/field_table_fwd.hpp"
 #include "engine/core/object.hpp"
 
 namespace engine {
@@ -10,20 +11,63 @@ class Text;
 
 namespace game {
 
-/// Base of the shop's price labels: finds the text label on its own object when created and writes a
-/// price into it. Each label class picks its price by its own `currency` and decides when to write.
+class Manager;
+
+/// The goods of the shop, as its price labels and its purchases name them.
+enum class ShopItem : int32_t { Ladder = 0, Backpack = 1, Boots = 2, Lamp = 3, Miningpick = 4, Energy = 5 };
+
+/// What `item` costs now in coins: the coin prices of backpack, boots, lamp and mining pick grow with
+/// every coin purchase of this mine.
+int32_t ShopCoinPrice(ShopItem item, const Manager& run);
+/// What `item` costs in diamonds (energy, sold for coins only, shows its coin price).
+int32_t ShopDiamondPrice(ShopItem item);
+/// The ladder and energy prices never change, so their labels are written once; the others follow
+/// their price every frame.
+bool ShopPriceChanges(ShopItem item);
+
+/// A label on a shop page showing one item's price in coins or in diamonds. It finds the text label on
+/// its own object when created; the fixed prices are written when it starts, the growing ones every
+/// frame while it is shown.
 class ShopPriceLabel : public engine::Behaviour {
   public:
-    void Awake() override;
+    enum class Currency : int32_t { Coins = 0, Diamons = 1 };
+    /// Which item's price the label shows (set in the scene).
+    ShopItem item = ShopItem::Ladder;
+    /// Which of the two prices it shows (set in the scene); any other value leaves the scene's text.
+    Currency currency = Currency::Coins;
 
-  protected:
-    /// The price this label shows now, or nothing when its currency is neither coins nor diamonds.
-    virtual bool Price(int32_t& price) const = 0;
-    /// Writes the current price into the label; a label with another currency keeps the scene's text.
-    void Refresh();
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    static void DeclareFields(engine::FieldTable<ShopPriceLabel>& t);
 
   private:
+    void Refresh();
+
     engine::Ref<engine::Text> text_;
 };
+
+/// A price label whose item is fixed by its type, so that a scene names only the currency.
+template <ShopItem kItem>
+class ShopItemPriceLabel : public ShopPriceLabel {
+  public:
+    ShopItemPriceLabel() { item = kItem; }
+    static void DeclareFields(engine::FieldTable<ShopItemPriceLabel>& t);
+};
+
+using ShopLadderDisplayPrice = ShopItemPriceLabel<ShopItem::Ladder>;
+using ShopBackpackDisplayPrice = ShopItemPriceLabel<ShopItem::Backpack>;
+using ShopBootsDisplayPrice = ShopItemPriceLabel<ShopItem::Boots>;
+using ShopLampDisplayPrice = ShopItemPriceLabel<ShopItem::Lamp>;
+using ShopDisplayMiningpickPrice = ShopItemPriceLabel<ShopItem::Miningpick>;
+using ShopEnergyDisplayPrice = ShopItemPriceLabel<ShopItem::Energy>;
+
+extern template class ShopItemPriceLabel<ShopItem::Ladder>;
+extern template class ShopItemPriceLabel<ShopItem::Backpack>;
+extern template class ShopItemPriceLabel<ShopItem::Boots>;
+extern template class ShopItemPriceLabel<ShopItem::Lamp>;
+extern template class ShopItemPriceLabel<ShopItem::Miningpick>;
+extern template class ShopItemPriceLabel<ShopItem::Energy>;
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/float_text.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/text.hpp"
-#include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 
 namespace game {
 
@@ -11,7 +11,7 @@ void ComposedLabel::Start() {
     auto* text = gameObject()->GetComponent<engine::Text>();
     if (!text)
         return;
-    text->SetText(Compose(LanguageDetect::IsPolish(LanguageDetect::GetLanguage())));
+    text->SetText(Compose(Texts::ForDevice()));
 }
 
 std::string ComposedLabel::ShortNumber(float value) {

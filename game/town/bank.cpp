@@ -5,7 +5,6 @@
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/physics/collider2d.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
@@ -15,7 +14,6 @@ namespace game {
 namespace {
 constexpr engine::Color kGreen{0, 1, 0, 1};
 constexpr float kCountStep = 0.01f;
-constexpr float kCloseDelay = 0.1f;
 
 void Write(const engine::Ref<engine::Text>& label, int64_t value) {
     if (engine::Text* t = label.get())
@@ -24,18 +22,10 @@ void Write(const engine::Ref<engine::Text>& label, int64_t value) {
 }  // namespace
 
 void Bank::Start() {
-    if (engine::GameObject* w = bankWindow.get())
-        w->SetActive(false);
+    Show(bankWindow, false);
 }
 
-void Bank::OnMouseDown() {
-    gameplayManager_->EnterBank();
-}
-
-void Bank::OnTriggerEnter2D(engine::Collider2D& other) {
-    engine::GameObject* go = other.gameObject();
-    if (!go || !go->CompareTag("Player") || !gameplayManager_->isBankClicked())
-        return;
+void Bank::OpenWindow() {
     const int32_t gold = Manager::Instance().PlayerGold();
     Write(goldPriceHead, Manager::GoldPrice);
     Write(goldPrice, Manager::GoldPrice);
@@ -43,7 +33,7 @@ void Bank::OnTriggerEnter2D(engine::Collider2D& other) {
     Write(earnings, static_cast<int64_t>(Manager::GoldPrice) * gold);
     bankWindow->SetActive(true);
     StartCoroutine(GiveCointsToPlayer());
-    Manager::Instance().SetPlayerCanMove(false);
+    HoldMiner();
 }
 
 engine::Coroutine Bank::GiveCointsToPlayer() {
@@ -53,8 +43,7 @@ engine::Coroutine Bank::GiveCointsToPlayer() {
         if (PrefsManager::GetSoundState() == 1)
             audioSource_->Play();
     }
-    if (engine::Animator* a = backButton.get())
-        a->SetTrigger("ShowBackButton");
+    Fire(backButton, "ShowBackButton");
     const engine::Color orgBankColor = bankDisplay ? bankDisplay->color : engine::Color::White();
 
     // Coin phase. The routine counts what it has credited itself instead of aiming the bank at a balance
@@ -78,17 +67,12 @@ engine::Coroutine Bank::GiveCointsToPlayer() {
 }
 
 void Bank::CloseBank() {
-    StartCoroutine(CloseBankIE());
+    StartCoroutine(CloseAfterDelay(backButton));
 }
 
-engine::Coroutine Bank::CloseBankIE() {
-    if (engine::Animator* a = backButton.get())
-        a->SetTrigger("HideBackButton");
-    gameplayManager_->LeaveBank();
-    co_await engine::WaitForSeconds{kCloseDelay};
-    if (engine::GameObject* w = bankWindow.get())
-        w->SetActive(false);
-    Manager::Instance().SetPlayerCanMove(true);
+void Bank::WindowClosed() {
+    Show(bankWindow, false);
+    ReleaseMiner();
 }
 
 void Bank::DeclareFields(engine::FieldTable<Bank>& t) {

@@ -5,13 +5,12 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
-#include "engine/physics/physics2d.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/hud/bank_display.hpp"
 #include "game/hud/energy_display.hpp"
 #include "game/hud/floating_text_controller.hpp"
-#include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
 #include "game/world/fow_destroyer.hpp"
@@ -26,13 +25,6 @@ namespace {
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr int kMessageSize = 20;
-/// How far right of the miner's collider the check for the building reaches.
-constexpr float kAtShopRayLength = 0.1f;
-
-void Show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* o = object.get())
-        o->SetActive(on);
-}
 }  // namespace
 
 // ---- load and start ----
@@ -43,10 +35,10 @@ void Sklep::Awake() {
 
 void Sklep::Start() {
     Show(shopWindow, false);
-    const bool pl = LanguageDetect::IsPolish(LanguageDetect::GetLanguage());
-    notEnoughCoins = pl ? "Za mało monet!" : "Not enough coins!";
-    notEnoughDiamonds = pl ? "Za mało diamentów!" : "Not enough diamonds!";
-    transactionSuccess = pl ? "Przedmiot kupiony!" : "Item bought!";
+    const TextTable& texts = Texts::ForDevice();
+    notEnoughCoins = texts.Get("shop.notEnoughCoins");
+    notEnoughDiamonds = texts.Get("shop.notEnoughDiamonds");
+    transactionSuccess = texts.Get("shop.itemBought");
     if (engine::AudioSource* a = audioSource_.get())
         a->clip = buySound;
 }
@@ -59,38 +51,15 @@ bool Sklep::TapAccepted() {
     return true;
 }
 
-// ---- the building ----
-
-void Sklep::OnMouseDown() {
-    if (!TapAccepted())
-        return;
-    gameplayManager_->EnterShop();
-    // The miner may already stand at the shop, where walking in cannot happen any more.
-    GameObject* miner = player_->gameObject();
-    engine::Vector3 p = miner->transform().position();
-    float halfWidth = 0.0f;
-    if (auto* box = miner->GetComponent<engine::BoxCollider2D>())
-        halfWidth = box->bounds().extents().x;
-    if (engine::Physics2D::Raycast({p.x + halfWidth, p.y}, {1.0f, 0.0f}, kAtShopRayLength, shopsLayer))
-        OpenShop();
-}
-
-void Sklep::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (other.gameObject()->CompareTag("Player") && gameplayManager_->isShopClicked())
-        OpenShop();
-}
-
 // ---- the window ----
 
 void Sklep::OpenShop() {
-    Manager& m = Manager::Instance();
-    if (!m.PlayerCanMove())
+    if (!MinerFree())
         return;
-    ++openings_;
+    HoldMiner();
     // Off while open: the building neither takes taps nor reports the miner standing in it.
     if (collider_)
         collider_->SetEnabled(false);
-    m.SetPlayerCanMove(false);
     Show(shopWindow, true);
     Show(shopPage1, true);
     HideItemPages();
@@ -141,31 +110,21 @@ void Sklep::CloseAnyProductShop() {
 void Sklep::CloseShop() {
     if (collider_)
         collider_->SetEnabled(true);
-    StartCoroutine(CloseShopIE());
-    Manager::Instance().SetPlayerCanMove(true);
+    StartCoroutine(CloseAfterDelay(exitShopButton));
+    ReleaseMiner();
 }
 
-engine::Coroutine Sklep::CloseShopIE() {
-    Fire(exitShopButton, "HideBackButton");
-    gameplayManager_->LeaveShop();
-    const uint32_t closing = openings_;
-    co_await engine::WaitForSeconds{0.1f};
-    if (closing != openings_)
-        co_return;
+void Sklep::WindowClosed() {
     HideItemPages();
     Show(shopPage1, false);
     Show(shopWindow, false);
 }
 
-void Sklep::Fire(const Ref<engine::Animator>& button, const char* trigger) {
-    if (engine::Animator* a = button.get())
-        a->SetTrigger(trigger);
-}
-
 // ---- paying ----
 
-bool Sklep::PayCoins(int32_t price) {
+bool Sklep::PayCoins(ShopItem item) {
     Manager& m = Manager::Instance();
+    const int32_t price = ShopCoinPrice(item, m);
     // Coins still to be counted off by earlier purchases are spent already.
     const int64_t available = static_cast<int64_t>(m.Bank()) - bankDisplay_->PromisedCoins();
     if (available < price) {
@@ -176,7 +135,8 @@ bool Sklep::PayCoins(int32_t price) {
     return true;
 }
 
-bool Sklep::PayDiamonds(int32_t price) {
+bool Sklep::PayDiamonds(ShopItem item) {
+    const int32_t price = ShopDiamondPrice(item);
     if (PrefsManager::GetDiamonds() < price) {
         FloatingTextController::CreateFloatingText(notEnoughDiamonds, player_->gameObject(), kRed,
                                                    kMessageSize);
@@ -208,7 +168,7 @@ void Sklep::EnlargeFogRemover() {
 void Sklep::BuyLaddersCoins() {
     if (!TapAccepted())
         return;
-    if (PayCoins(Manager::priceLadderCoins)) {
+    if (PayCoins(ShopItem::Ladder)) {
         Manager::Instance().AddLadders(Manager::buyCountLadder);
         Succeeded();
     }
@@ -219,7 +179,7 @@ void Sklep::BuyBackpackCoins() {
     if (!TapAccepted())
         return;
     Manager& m = Manager::Instance();
-    if (PayCoins(Manager::priceBackpackCoins * m.BackpackCoinPriceMultiplayer())) {
+    if (PayCoins(ShopItem::Backpack)) {
         m.AddBackpackCapacity(Manager::buyBackpackSpace);
         Succeeded();
         m.AddBackpackCoinPriceMultiplayer(1);
@@ -231,7 +191,7 @@ void Sklep::BuyBootsCoins() {
     if (!TapAccepted())
         return;
     Manager& m = Manager::Instance();
-    if (PayCoins(Manager::priceBootsCoins * m.BootsCoinPriceMultimpayer())) {
+    if (PayCoins(ShopItem::Boots)) {
         m.AddBootsMultiplayer(1);
         Succeeded();
         m.AddBootsCoinPriceMultimpayer(1);
@@ -243,7 +203,7 @@ void Sklep::BuyLampCoins() {
     if (!TapAccepted())
         return;
     Manager& m = Manager::Instance();
-    if (PayCoins(Manager::priceLampCoins * m.LampCoinPriceMultiplayer())) {
+    if (PayCoins(ShopItem::Lamp)) {
         EnlargeFogRemover();
         Succeeded();
         m.AddLampCoinPriceMultiplayer(1);
@@ -255,7 +215,7 @@ void Sklep::BuyMiningpickCoins() {
     if (!TapAccepted())
         return;
     Manager& m = Manager::Instance();
-    if (PayCoins(Manager::priceMiningpickTimeCoins * m.MiningPickCoinPriceMultiplayer())) {
+    if (PayCoins(ShopItem::Miningpick)) {
         m.AddMiningMultiplayer(1);
         Succeeded();
         m.AddMiningPickCoinPriceMultiplayer(1);
@@ -266,7 +226,7 @@ void Sklep::BuyMiningpickCoins() {
 void Sklep::BuyEnergyCoins() {
     if (!TapAccepted())
         return;
-    if (PayCoins(Manager::priceEnergy)) {
+    if (PayCoins(ShopItem::Energy)) {
         Succeeded();
         energyDisplay_->ChangeEnergyValueAndDisplay();
     }
@@ -278,7 +238,7 @@ void Sklep::BuyEnergyCoins() {
 void Sklep::BuyLaddersDiamonds() {
     if (!TapAccepted())
         return;
-    if (PayDiamonds(Manager::priceLadderDiamonds)) {
+    if (PayDiamonds(ShopItem::Ladder)) {
         PrefsManager::AddLadderMultiplayer();
         Manager::Instance().AddLadders(Manager::buyCountLadder);
         Succeeded();
@@ -289,7 +249,7 @@ void Sklep::BuyLaddersDiamonds() {
 void Sklep::BuyBackpackDiamonds() {
     if (!TapAccepted())
         return;
-    if (PayDiamonds(Manager::priceBackpackDiamonds)) {
+    if (PayDiamonds(ShopItem::Backpack)) {
         PrefsManager::AddBackPackMultiplayer();
         Manager::Instance().AddBackpackCapacity(Manager::buyBackpackSpace);
         Succeeded();
@@ -300,7 +260,7 @@ void Sklep::BuyBackpackDiamonds() {
 void Sklep::BuyBootsDiamonds() {
     if (!TapAccepted())
         return;
-    if (PayDiamonds(Manager::priceBootsDiamonds)) {
+    if (PayDiamonds(ShopItem::Boots)) {
         PrefsManager::AddBootsMultiplayer();
         Manager::Instance().AddBootsMultiplayer(1);
         Succeeded();
@@ -311,7 +271,7 @@ void Sklep::BuyBootsDiamonds() {
 void Sklep::BuyLampDiamonds() {
     if (!TapAccepted())
         return;
-    if (PayDiamonds(Manager::priceLampDiamonds)) {
+    if (PayDiamonds(ShopItem::Lamp)) {
         EnlargeFogRemover();
         PrefsManager::AddFogDestroyerSizeMultiplayer();
         Succeeded();
@@ -322,7 +282,7 @@ void Sklep::BuyLampDiamonds() {
 void Sklep::BuyMiningpickDiamonds() {
     if (!TapAccepted())
         return;
-    if (PayDiamonds(Manager::priceMiningpickTimeDiamonds)) {
+    if (PayDiamonds(ShopItem::Miningpick)) {
         PrefsManager::AddMiningPickMultiplayer();
         Manager::Instance().AddMiningMultiplayer(1);
         Succeeded();

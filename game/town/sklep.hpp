@@ -5,25 +5,24 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
-#include "engine/core/behaviour.hpp"
 #include "engine/core/coroutine.hpp"
 #include "engine/core/field_table_fwd.hpp"
 #include "engine/core/layer_mask.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/box_collider2d.hpp"
+#include "game/hud/shop_price_label.hpp"
+#include "game/town/building.hpp"
 
 namespace game {
 
 class BankDisplay;
 class EnergyDisplay;
 class FowDestroyer;
-class GameplayManager;
-class Player;
 
 /// The shop on the surface: a tap sends the miner there and the window opens when he arrives. It sells
 /// ladders, backpack space, boots, a lamp and a mining pick for coins (this mine only, each coin upgrade
 /// dearer than the last) or diamonds (kept for every later mine), and an energy refill for coins.
-class Sklep : public engine::Behaviour {
+class Sklep : public Building {
   public:
     // ---- set in the scene ----
     /// The window's exit button; triggers "ShowBackButton" and "HideBackButton".
@@ -53,13 +52,10 @@ class Sklep : public engine::Behaviour {
     std::string notEnoughDiamonds;
     std::string transactionSuccess;
 
+    Sklep() : Building(Destination::Shop) {}
+
     void Awake() override;
     void Start() override;
-    /// A tap on the building: the shop becomes the miner's destination, and opens at once when he
-    /// already stands at it.
-    void OnMouseDown() override;
-    /// The miner walking in while the shop is his destination opens it.
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
 
     /// Opens the window on its main page, unless another window holds the miner.
     void OpenShop();
@@ -91,23 +87,23 @@ class Sklep : public engine::Behaviour {
   private:
     /// The one tap-rate guard of the building and every guarded button: false (and nothing recorded)
     /// within clickRate of the last accepted tap.
-    bool TapAccepted();
-    engine::Coroutine CloseShopIE();
+    bool TapAccepted() override;
+    const engine::LayerMask* StandingLayer() const override { return &shopsLayer; }
+    void OpenWindow() override { OpenShop(); }
+    void WindowClosed() override;
     void ShowItemPage(const engine::Ref<engine::GameObject>& page);
     void HideItemPages();
-    /// Coins minus those already promised to running deductions cover `price`; when they do, the
-    /// deduction starts, else the refusal pop-up goes up.
-    bool PayCoins(int32_t price);
-    /// The diamonds cover `price`; when they do, they are taken at once, else the refusal goes up.
-    bool PayDiamonds(int32_t price);
+    /// Coins minus those already promised to running deductions cover the coin price of `item`; when
+    /// they do, the deduction starts, else the refusal pop-up goes up.
+    bool PayCoins(ShopItem item);
+    /// The diamonds cover the diamond price of `item`; when they do, they are taken at once, else the
+    /// refusal goes up.
+    bool PayDiamonds(ShopItem item);
     void Succeeded();
     void PlayBuySound();
     void EnlargeFogRemover();
-    void Fire(const engine::Ref<engine::Animator>& button, const char* trigger);
 
     // ---- collaborators, named in the scene (required: a scene without them does not load) ----
-    engine::Ref<GameplayManager> gameplayManager_;
-    engine::Ref<Player> player_;
     engine::Ref<BankDisplay> bankDisplay_;
     engine::Ref<EnergyDisplay> energyDisplay_;
     engine::Ref<engine::AudioSource> audioSource_;
@@ -115,8 +111,6 @@ class Sklep : public engine::Behaviour {
     engine::Ref<FowDestroyer> fowDestroyer_;
     /// The building's own collider: off while the window is open.
     engine::Ref<engine::BoxCollider2D> collider_;
-    /// Counts openings, so that a close still under way does not hide a window opened again meanwhile.
-    uint32_t openings_ = 0;
 };
 
 }  // namespace game

@@ -8,9 +8,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/load_context.hpp"
 #include "engine/core/time.hpp"
-#include "engine/physics/box_collider2d.hpp"
-#include "engine/physics/collider2d.hpp"
-#include "engine/physics/physics2d.hpp"
 #include "engine/runtime/engine.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/gameplay/player.hpp"
@@ -20,18 +17,8 @@
 namespace game {
 
 namespace {
-constexpr float kAtCarriageRayLength = 0.1f;
 constexpr float kStarInterval = 0.5f;
-
-void Show(const engine::Ref<engine::GameObject>& panel, bool on) {
-    if (engine::GameObject* p = panel.get())
-        p->SetActive(on);
-}
-
-void ShowStar(const engine::Ref<engine::Animator>& star) {
-    if (engine::Animator* a = star.get())
-        a->SetTrigger("ShowStar");
-}
+constexpr const char* kShowStar = "ShowStar";
 }  // namespace
 
 void Woz::Start() {
@@ -59,28 +46,12 @@ void Woz::Update() {
     transform().SetPosition({standX_ + leftBy_, at.y, at.z});
 }
 
-void Woz::OnMouseDown() {
-    gameplayManager_->EnterWoz();
-    // Already standing at the carriage: no walk in will come, so open now.
-    engine::Vector3 at = player_->transform().position();
-    float halfWidth = 0.0f;
-    if (auto* box = player_->gameObject()->GetComponent<engine::BoxCollider2D>())
-        halfWidth = box->size().x / 2.0f;
-    if (engine::Physics2D::Raycast({at.x + halfWidth, at.y}, {1.0f, 0.0f}, kAtCarriageRayLength, wozLayer))
-        OpenWoz();
-}
-
-void Woz::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (other.gameObject()->CompareTag("Player") && gameplayManager_->isWozClicked())
-        OpenWoz();
-}
-
 void Woz::OpenWoz() {
-    Manager& m = Manager::Instance();
-    if (!m.PlayerCanMove())
+    if (!MinerFree())
         return;
-    m.SetPlayerCanMove(false);
+    HoldMiner();
     Show(wozShopWindow, true);
+    const Manager& m = Manager::Instance();
     if (m.Bank() < m.TicketPrice()) {
         Show(nextMineWindow, false);
         Show(showPriceWindow, true);
@@ -107,26 +78,26 @@ void Woz::OpenWoz() {
 }
 
 engine::Coroutine Woz::Show3Stars() {
-    ShowStar(star1);
+    Fire(star1, kShowStar);
     co_await engine::WaitForSeconds{kStarInterval};
-    ShowStar(star2);
+    Fire(star2, kShowStar);
     co_await engine::WaitForSeconds{kStarInterval};
-    ShowStar(star3);
+    Fire(star3, kShowStar);
 }
 
 engine::Coroutine Woz::Show2Stars() {
-    ShowStar(star1);
+    Fire(star1, kShowStar);
     co_await engine::WaitForSeconds{kStarInterval};
-    ShowStar(star2);
+    Fire(star2, kShowStar);
 }
 
 void Woz::Show1Star() {
-    ShowStar(star1);
+    Fire(star1, kShowStar);
 }
 
 void Woz::BackToMineButton() {
-    gameplayManager_->LeaveWoz();
-    Manager::Instance().SetPlayerCanMove(true);
+    ForgetDestination();
+    ReleaseMiner();
     Show(wozShopWindow, false);
 }
 

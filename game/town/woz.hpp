@@ -1,19 +1,16 @@
 #pragma once
 #include "engine/anim/animator.hpp"
-#include "engine/core/behaviour.hpp"
 #include "engine/core/coroutine.hpp"
 #include "engine/core/field_table_fwd.hpp"
 #include "engine/core/layer_mask.hpp"
+#include "game/town/building.hpp"
 
 namespace game {
-
-class GameplayManager;
-class Player;
 
 /// The carriage: the way out of a mine. Tapped, it sends the miner there and opens its window on
 /// arrival; with the ticket covered the mine is complete: the clock stops, the next mine is unlocked,
 /// the stars are stored and shown, and the window's button rides on to the next mine.
-class Woz : public engine::Behaviour {
+class Woz : public Building {
   public:
     /// Layer mask of the carriage, for the check whether the miner already stands at it.
     engine::LayerMask wozLayer;
@@ -31,14 +28,11 @@ class Woz : public engine::Behaviour {
     float leaveSpeed = 5.0f;
     float leaveDistance = 8.0f;
 
+    Woz() : Building(Destination::Woz) {}
+
     void Start() override;
     /// Drives the carriage off once the mine's time is up.
     void Update() override;
-    /// A tap on the carriage makes it the miner's destination, and opens the window at once when the
-    /// miner already stands at it.
-    void OnMouseDown() override;
-    /// The miner walking in after a tap on the carriage opens the window.
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
 
     /// Opens the window unless another one holds the player: the price panel when the bank does not
     /// cover the ticket, else the next-mine panel, with the mine completed and rated.
@@ -56,12 +50,12 @@ class Woz : public engine::Behaviour {
     static void DeclareFields(engine::FieldTable<Woz>& t);
 
   private:
+    const engine::LayerMask* StandingLayer() const override { return &wozLayer; }
+    void OpenWindow() override { OpenWoz(); }
     engine::Coroutine Show3Stars();
     engine::Coroutine Show2Stars();
     void Show1Star();
 
-    engine::Ref<GameplayManager> gameplayManager_;
-    engine::Ref<Player> player_;
     float startTime_ = 0.0f;
     float leftBy_ = 0.0f;
     float leavingFor_ = 0.0f;

@@ -48,13 +48,13 @@ TEST_P(DigLadders, PlacesTheLaddersAndMarkerOfItsDirection) {
 
     TapCell(tx, ty);
     Frames(1);
-    ASSERT_TRUE(gm->isDigged);
+    ASSERT_TRUE(gm->isDigged());
     EXPECT_EQ(markerAbove() != nullptr, c.marker) << "the marker comes when the dig starts";
     EXPECT_EQ(run().Ladders(), c.stock) << "ladders are placed when the block comes out";
 
     Frames(120);  // 2 s of digging and the settling pause
     ASSERT_EQ(BlockAt(tx, ty), nullptr);
-    ASSERT_TRUE(gm->canMoveOn);
+    ASSERT_TRUE(gm->canMoveOn());
     for (int x = kMx - 1; x <= kMx + 1; ++x)
         for (int y = kMy - 1; y <= kMy + 2; ++y) {
             auto it = c.ladders.find({x - kMx, y - kMy});
@@ -89,7 +89,7 @@ TEST_F(MineScenario, DigLastsPickTimeTimesCostThenTakesTheEnergy) {
     ASSERT_EQ(run().MiningPickMultiplayer(), 2);
     TapCell(kMx + 1, kMy);
     Frames(1);  // the dig starts in this frame's physics step
-    ASSERT_TRUE(gm->isDigged);
+    ASSERT_TRUE(gm->isDigged());
     EXPECT_FLOAT_EQ(gm->digTime, 1.6f);
 
     Frames(235);  // 4.7 s
@@ -98,12 +98,12 @@ TEST_F(MineScenario, DigLastsPickTimeTimesCostThenTakesTheEnergy) {
     Frames(6);  // 4.82 s: past 4.8 s and one frame
     EXPECT_EQ(BlockAt(kMx + 1, kMy), nullptr);
     EXPECT_EQ(run().PlayerEnergy(), 97);
-    EXPECT_FALSE(gm->canMoveOn) << "the settling pause";
+    EXPECT_FALSE(gm->canMoveOn()) << "the settling pause";
     EXPECT_EQ(MinerPos(), engine::Vector3(kMx, kMy, 0));
 
     Frames(5);
-    EXPECT_TRUE(gm->canMoveOn);
-    EXPECT_FALSE(gm->isDigged);
+    EXPECT_TRUE(gm->canMoveOn());
+    EXPECT_FALSE(gm->isDigged());
     Frames(30);  // then the miner walks into the dug cell
     EXPECT_EQ(MinerPos(), engine::Vector3(kMx + 1, kMy, 0));
     EXPECT_TRUE(grid->path->empty());
@@ -116,7 +116,7 @@ TEST_F(MineScenario, GoldIsCreditedWithAYellowPopupWhenTheBlockComesOut) {
     Frames(1);
     TapCell(kMx - 1, kMy);
     Frames(1);
-    ASSERT_TRUE(gm->isDigged);
+    ASSERT_TRUE(gm->isDigged());
     EXPECT_FLOAT_EQ(gm->digTime, 2.0f);
     Frames(195);  // 3.9 s of 4
     EXPECT_EQ(run().PlayerGold(), 0);

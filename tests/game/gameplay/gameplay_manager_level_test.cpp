@@ -93,7 +93,7 @@ TEST_F(MineScenario, PauseFreezesDigWalkCountdownAndCameraThenResumes) {
     Frames(1);
     TapCell(kMx + 2, kMy);  // dig (6, 10) then walk on to (7, 10)
     Frames(51);             // 1 s into the 2 s dig
-    ASSERT_TRUE(gm->isDigged);
+    ASSERT_TRUE(gm->isDigged());
     engine::Camera* cam = engine::Camera::main();
     cam->transform().SetPosition(cam->transform().position() +
                                  engine::Vector3(0, 2.5f, 0));  // out of the dead zone

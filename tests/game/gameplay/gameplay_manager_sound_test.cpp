@@ -34,7 +34,7 @@ class MineSounds : public MineScenario {
         Frames(1);
         TapCell(kMx + 1, kMy);
         Frames(1);
-        ASSERT_TRUE(gm->isDigged);
+        ASSERT_TRUE(gm->isDigged());
     }
 };
 
@@ -96,7 +96,7 @@ TEST_F(MineSounds, LeavingTheMineDuringADigStopsItsSound) {
     Frames(2);
     auto* fresh = scene().FindObjectOfType<game::GameplayManager>();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_FALSE(fresh->isDigged) << "a fresh mine";
+    EXPECT_FALSE(fresh->isDigged()) << "a fresh mine";
     EXPECT_EQ(engine::AudioModule::PlayingChannels(), 0);
 }
 

@@ -61,15 +61,15 @@ TEST_P(TickChecks, RefusesWithTheFirstFailingCheckOrStartsTheDig) {
         EXPECT_TRUE(popups[0].color == kRed);
         EXPECT_EQ(popups[0].fontSize, 20);
         EXPECT_FALSE(grid->path.has_value()) << "the route is dropped";
-        EXPECT_FALSE(gm->isDigged);
-        EXPECT_TRUE(gm->canMoveOn);
+        EXPECT_FALSE(gm->isDigged());
+        EXPECT_TRUE(gm->canMoveOn());
         Frames(10);  // nothing follows: no second pop-up, no dig, the block stays
         EXPECT_EQ(Popups().size(), 1u);
         EXPECT_NE(BlockAt(tx, ty), nullptr);
     } else {
         EXPECT_TRUE(popups.empty());
-        EXPECT_TRUE(gm->isDigged);
-        EXPECT_FALSE(gm->canMoveOn);
+        EXPECT_TRUE(gm->isDigged());
+        EXPECT_FALSE(gm->canMoveOn());
         ASSERT_TRUE(grid->path.has_value());
         EXPECT_EQ(grid->path->size(), 1u);
     }

@@ -54,7 +54,7 @@ TEST_F(MineScenario, TapDuringADigIsWalkedAfterTheDig) {
     Frames(1);
     TapCell(kMx + 1, kMy);
     Frames(10);
-    ASSERT_TRUE(gm->isDigged);
+    ASSERT_TRUE(gm->isDigged());
     TapCell(kMx - 1, kMy);
     ASSERT_EQ(grid->path->size(), 1u);
     EXPECT_EQ(grid->path->front().gridX, kMx - 1) << "the route is replaced at once";

@@ -30,6 +30,7 @@
 #include "game/state/prefs_manager.hpp"
 #include "game/world/block.hpp"
 #include "game/world/grid.hpp"
+#include "tests/support/scene_lookup.hpp"
 #include "tests/support/temp_content.hpp"
 
 namespace scenario {
@@ -106,6 +107,11 @@ class MineScenario : public ::testing::Test {
     void Load() { Load(LoadOptions{}); }
 
     engine::Scene& scene() const { return *engine->activeScene(); }
+    /// The component T on the object `name`, shown or hidden; a missing one fails the test by name.
+    template <class T>
+    T& Need(const std::string& name) const {
+        return testsupport::Need<T>(scene(), name);
+    }
     game::Manager& run() const { return game::Manager::Instance(); }
 
     void Frames(int n) {
@@ -172,14 +178,10 @@ class MineScenario : public ::testing::Test {
     /// A finger's tap on the on-screen centre of the visible object `name` (a button), dispatched by one
     /// frame; false (and no tap) when no such object is on the screen.
     bool Press(const std::string& name) {
-        for (engine::GameObject* go : scene().AllObjects())
-            if (go->name == name)
-                if (auto centre = engine::ScreenCentreOf(*go)) {
-                    engine::Input::InjectTap(*centre);
-                    engine->Frame(0.02f);
-                    return true;
-                }
-        return false;
+        if (!engine::PressObjectNamed(scene(), name))
+            return false;
+        engine->Frame(0.02f);
+        return true;
     }
 
     /// The run's energy set to exactly `energy`.

@@ -8,6 +8,7 @@
 #include "engine/render/screen.hpp"
 #include "engine/runtime/engine.hpp"
 #include "game/state/manager.hpp"
+#include "tests/support/scene_lookup.hpp"
 #include "tests/support/temp_content.hpp"
 
 namespace hudtest {
@@ -35,11 +36,10 @@ struct EngineTest : ::testing::Test {
         for (int i = 0; i < n; ++i)
             engine->Frame(dt);
     }
+    /// The component T on `object`, shown or hidden; a missing one fails the test by name.
     template <class T>
     T* On(const std::string& object) {
-        engine::GameObject* go = engine->activeScene()->FindIncludingInactive(object);
-        EXPECT_NE(go, nullptr) << object;
-        return go ? go->GetComponent<T>() : nullptr;
+        return &testsupport::Need<T>(*engine->activeScene(), object);
     }
 };
 

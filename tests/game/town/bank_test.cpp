@@ -30,12 +30,13 @@ struct Step {
 class BankScenario : public MineScenario {
   protected:
     engine::GameObject* Window() const { return scene().FindIncludingInactive("BankWindow"); }
-    bool WindowShown() const { return Window()->activeInHierarchy(); }
-    engine::Text* Label(const char* name) const {
-        return scene().FindIncludingInactive(name)->GetComponent<engine::Text>();
+    bool WindowShown() const {
+        engine::GameObject* w = Window();
+        return w && w->activeInHierarchy();
     }
+    engine::Text* Label(const char* name) const { return &Need<engine::Text>(name); }
     engine::Text* Counter() const { return Label("BankCounter"); }
-    engine::AudioSource* Sound() const { return scene().Find("Bank")->GetComponent<engine::AudioSource>(); }
+    engine::AudioSource* Sound() const { return &Need<engine::AudioSource>("Bank"); }
 
     /// Taps the bank and runs frames until its window opens (at most `limit`).
     void WalkIn(int limit = 200) {
@@ -165,7 +166,7 @@ TEST_F(BankScenario, ClosingMidCountHidesTheWindowAndTheCountGoesOn) {
     Load();
     SetGold(10);
     WalkIn();
-    auto* back = scene().Find("BankWindowBackButton")->GetComponent<engine::Animator>();
+    auto* back = &Need<engine::Animator>("BankWindowBackButton");
     Frames(30);
     ASSERT_EQ(back->currentStateName(), "Shown") << "the back button came in when the window opened";
     ASSERT_LT(run().Bank(), 120);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ class ShopScenario : public MineScenario {
     }
     /// Lets every running count finish.
     void Settle() { Frames(120); }
-    engine::AudioSource* ShopSound() const { return Obj("Shop")->GetComponent<engine::AudioSource>(); }
+    engine::AudioSource* ShopSound() const { return &Need<engine::AudioSource>("Shop"); }
     std::vector<scenario::Popup> NewPopups(size_t before) const {
         std::vector<scenario::Popup> all = Popups();
         return std::vector<scenario::Popup>(all.begin() + static_cast<long>(std::min(before, all.size())),
@@ -86,7 +87,7 @@ TEST_F(ShopScenario, WindowIsHiddenAtStartAndATapBesideTheShopOpensItsMainPage) 
     for (const char* page : {"ShopPageLadder", "ShopPageBackpack", "ShopPageBoots", "ShopPageLamp",
                              "ShopPageMiningpick", "ShopPageEnergy"})
         EXPECT_FALSE(Shown(page)) << page;
-    EXPECT_FALSE(Obj("Shop")->GetComponent<engine::BoxCollider2D>()->enabled());
+    EXPECT_FALSE(Need<engine::BoxCollider2D>("Shop").enabled());
     // The tap went on to the level's tap handling, which refuses it: the miner stays.
     Frames(30);
     EXPECT_EQ(Round(MinerPos().x), 8);
@@ -111,22 +112,22 @@ TEST_F(ShopScenario, PagesSwapTheExitAndBackButtonsAndClosingHidesTheWindowAfter
     OpenPage("ShopItemBoots");
     EXPECT_TRUE(Shown("ShopPageBoots"));
     EXPECT_FALSE(Shown("ShopPage1"));
-    EXPECT_EQ(Obj("ShopBackButton")->GetComponent<engine::Animator>()->currentStateName(), "Show");
-    EXPECT_EQ(Obj("ShopExitButton")->GetComponent<engine::Animator>()->currentStateName(), "Hidden");
+    EXPECT_EQ(Need<engine::Animator>("ShopBackButton").currentStateName(), "Show");
+    EXPECT_EQ(Need<engine::Animator>("ShopExitButton").currentStateName(), "Hidden");
 
     ASSERT_TRUE(Press("ShopBackButton"));
     EXPECT_TRUE(Shown("ShopPage1"));
     EXPECT_FALSE(Shown("ShopPageBoots"));
     PastGuard();
-    EXPECT_EQ(Obj("ShopExitButton")->GetComponent<engine::Animator>()->currentStateName(), "Show");
-    EXPECT_EQ(Obj("ShopBackButton")->GetComponent<engine::Animator>()->currentStateName(), "Hidden");
+    EXPECT_EQ(Need<engine::Animator>("ShopExitButton").currentStateName(), "Show");
+    EXPECT_EQ(Need<engine::Animator>("ShopBackButton").currentStateName(), "Hidden");
 
     // The back button sits where the exit button is, drawn over it; hidden, it leaves the press to the
     // exit button.
     ASSERT_TRUE(Press("ShopExitButton"));
     EXPECT_TRUE(run().PlayerCanMove()) << "the miner moves again at once";
     EXPECT_FALSE(gm->isShopClicked());
-    EXPECT_TRUE(Obj("Shop")->GetComponent<engine::BoxCollider2D>()->enabled());
+    EXPECT_TRUE(Need<engine::BoxCollider2D>("Shop").enabled());
     EXPECT_TRUE(Shown("ShopWindow")) << "the window goes 0.1 s later";
     Frames(5);
     EXPECT_FALSE(Shown("ShopWindow"));
@@ -193,14 +194,14 @@ TEST_F(ShopScenario, BootsForCoinsCost20Then40AndAgain20InTheNextMine) {
     Settle();
     EXPECT_EQ(run().Bank(), 40);
     EXPECT_EQ(run().BootsMultiplayer(), boots + 2);
-    EXPECT_EQ(Obj("ShopBootsBuyCoinsPrice")->GetComponent<engine::Text>()->text, "60");
-    EXPECT_EQ(Obj("ShopBootsBuyDiamondsPrice")->GetComponent<engine::Text>()->text, "5");
+    EXPECT_EQ(Need<engine::Text>("ShopBootsBuyCoinsPrice").text, "60");
+    EXPECT_EQ(Need<engine::Text>("ShopBootsBuyDiamondsPrice").text, "5");
 
     // The next mine starts from the store: the coin upgrades are gone and the price is 20 again.
     LoadShop();
     EXPECT_EQ(run().BootsMultiplayer(), boots);
     OpenPage("ShopItemBoots");
-    EXPECT_EQ(Obj("ShopBootsBuyCoinsPrice")->GetComponent<engine::Text>()->text, "20");
+    EXPECT_EQ(Need<engine::Text>("ShopBootsBuyCoinsPrice").text, "20");
     SetBank(100);
     ASSERT_TRUE(Press("ShopBootsBuyCoins"));
     Settle();
@@ -242,7 +243,13 @@ TEST_F(ShopScenario, DiamondPurchasesPersistAndTheNextMineStartsWithThem) {
     game::PrefsManager::AddDiamonds(45);
     game::FowDestroyer* fog = scene().FindObjectOfType<game::FowDestroyer>();
     ASSERT_NE(fog, nullptr);
-    const engine::Vector2 fogBefore = fog->gameObject()->GetComponent<engine::BoxCollider2D>()->size();
+    auto fogSize = [&fog] {  // the fog remover of the scene loaded last
+        auto* box = fog->gameObject()->GetComponent<engine::BoxCollider2D>();
+        if (!box)
+            throw std::runtime_error("the fog remover has no box collider");
+        return box->size();
+    };
+    const engine::Vector2 fogBefore = fogSize();
     const int ladders = run().Ladders(), capacity = run().BackpackCapacity();
     const int boots = run().BootsMultiplayer(), pick = run().MiningPickMultiplayer();
     const int coins = run().Bank();
@@ -278,7 +285,7 @@ TEST_F(ShopScenario, DiamondPurchasesPersistAndTheNextMineStartsWithThem) {
     EXPECT_EQ(run().BackpackCapacity(), capacity + 10);
     EXPECT_EQ(run().BootsMultiplayer(), boots + 1);
     EXPECT_EQ(run().MiningPickMultiplayer(), pick + 1);
-    EXPECT_EQ(fog->gameObject()->GetComponent<engine::BoxCollider2D>()->size().x, fogBefore.x + 2.0f);
+    EXPECT_EQ(fogSize().x, fogBefore.x + 2.0f);
 
     // With 5 diamonds left, the 10-diamond ladder pack is refused.
     PastGuard();
@@ -300,8 +307,7 @@ TEST_F(ShopScenario, DiamondPurchasesPersistAndTheNextMineStartsWithThem) {
     EXPECT_EQ(run().MiningPickMultiplayer(), pick + 1);
     fog = scene().FindObjectOfType<game::FowDestroyer>();
     ASSERT_NE(fog, nullptr);
-    EXPECT_EQ(fog->gameObject()->GetComponent<engine::BoxCollider2D>()->size().x, fogBefore.x + 2.0f)
-        << "the lamp's wider fog square";
+    EXPECT_EQ(fogSize().x, fogBefore.x + 2.0f) << "the lamp's wider fog square";
 }
 
 TEST_F(ShopScenario, TheGuardSwallowsASecondTapWithinATenthsOfASecondPageButtonsIncluded) {
@@ -365,7 +371,7 @@ TEST_F(ShopScenario, ATapWhileAnotherWindowHoldsTheMinerMarksTheShopButDoesNotOp
     TapCell(9, 17);
     EXPECT_TRUE(gm->isShopClicked());
     EXPECT_FALSE(Shown("ShopWindow"));
-    EXPECT_TRUE(Obj("Shop")->GetComponent<engine::BoxCollider2D>()->enabled());
+    EXPECT_TRUE(Need<engine::BoxCollider2D>("Shop").enabled());
     Frames(20);
     EXPECT_FALSE(Shown("ShopWindow"));
 }

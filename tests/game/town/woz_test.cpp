@@ -352,7 +352,9 @@ TEST_F(Carriage, GoLoadsMineTwoWithAFreshRun) {
     EXPECT_EQ(run().PlayerEnergy(), game::Manager::playerBaseEnergy);
     EXPECT_TRUE(run().PlayerCanMove());
     EXPECT_GT(run().TicketPrice(), 0);
-    EXPECT_FALSE(scene().FindIncludingInactive("WozWindow")->activeSelf());
+    engine::GameObject* window = scene().FindIncludingInactive("WozWindow");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->activeSelf());
     EXPECT_EQ(game::PrefsManager::GetLevelStars(1), 3);
     EXPECT_EQ(game::PrefsManager::GetLevelUnlocked(2), 1);
 }
