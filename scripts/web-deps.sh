@@ -73,7 +73,7 @@ fi
 declare -A version
 key=""
 for s in "${sources[@]}"; do
-  v=$(apt-cache "${apt_opts[@]}" showsrc "$s" | awk '/^Version:/ {print $2; exit}')
+  v=$(apt-cache "${apt_opts[@]}" showsrc "$s" | awk '/^Version:/ && v == "" {v = $2} END {print v}')
   if [ -z "$v" ]; then
     log "no source package $s"
     exit 1
@@ -81,7 +81,8 @@ for s in "${sources[@]}"; do
   version[$s]=$v
   key+="$s-$v "
 done
-emcc_version=$(emcc --version | head -1 | awk '{print $NF == "()" ? $(NF-1) : $NF}')
+# (Readers that take the whole output: a reader stopping early would fail the writer under pipefail.)
+emcc_version=$(emcc --version | awk 'NR == 1 {for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+\.[0-9]+/) v = $i} END {print v}')
 # recipe: raised whenever the way the libraries are built below changes.
 key+="emcc-$emcc_version recipe-1"
 prefix=$root/build/web-deps/$(echo "$key" | sha1sum | cut -c1-16)
