@@ -13,9 +13,9 @@ namespace engine::platform {
 namespace {
 
 // The browser's first language as a code of letters only, in memory that the caller frees; null when
-// it has none.
+// it has none. (No `===` or `!==` in JavaScript written here: clang-format splits them.)
 EM_JS(char*, BrowserLanguage, (), {
-    var tag = (typeof navigator != = "undefined" && navigator.language) || "";
+    var tag = (self.navigator && self.navigator.language) || "";
     var language = tag.split("-")[0].toLowerCase();
     if (language.length < 2 || language.length > 8)
         return 0;
