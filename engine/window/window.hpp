@@ -14,6 +14,7 @@ struct SDL_Renderer;
 namespace engine {
 
 class SpriteCache;
+class WorldRenderer;
 class FontLibrary;
 class Scene;
 
@@ -70,7 +71,6 @@ class Window : public EngineModule {
   private:
     Window() = default;
     void UpdateSize();
-    void DrawWorld(const Scene& scene, SDL_Color background);
     /// Records the scene's frame (world, then UI) into `list_`.
     void RecordFrame(const Scene* scene);
     struct PixelPoint {
@@ -82,11 +82,7 @@ class Window : public EngineModule {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<ChunkCache> chunks_;
-    std::vector<ChunkCache::Sprite> worldSprites_;  // the world's sprites of the frame being made
-    /// Drawn frames the world's pixels per unit must hold before sprites use exact-size textures.
-    static constexpr int kSteadyFrames = 30;
-    float lastPpu_ = 0.0f;
-    int steadyFrames_ = 0;
+    std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<FontLibrary> fonts_;
     int width_ = 0;
     int height_ = 0;
