@@ -13,6 +13,7 @@
 
 #include "app/command_line.hpp"
 #include "app/echo.hpp"
+#include "app/frame_loop.hpp"
 #include "app/script.hpp"
 #include "app/session_recorder.hpp"
 #include "app/state_dump.hpp"
@@ -42,6 +43,10 @@ constexpr float kLongestRealFrame = 0.1f;  // a stall (window drag, debugger) ne
 /// The most frames a bot run may take: 50 hours of game time at 60 frames a second, far more than every
 /// mine's clock together, so only a player that stopped acting meets it.
 constexpr int64_t kMostAutoplayFrames = 10'800'000;
+/// The built-in player's work in each of the browser's animation callbacks: as many frames as fit in
+/// half a display frame, so that a mine is played in a fraction of its game time and the page keeps
+/// its pace. Elsewhere each step is one frame, and a run goes flat out.
+constexpr double kAutoplayWorkPerCallbackMs = kPlatformPacesFrames ? 8.0 : 0.0;
 
 std::string FirstScene(engine::Engine& e, const CommandLine& cl) {
     if (cl.scene)
@@ -160,10 +165,13 @@ class Session {
         engine_->Frame(dt);
         ++framesRun_;
         pacer_.FrameDone(window_->framesPresented() != shown, engine::Time::timeScale() == 0.0f);
-        if (fixed_ && !cl_.headless)
-            Pace();
-        else if (!cl_.headless)
-            PaceToDisplay(frameStart);
+        // A headless run goes flat out; the browser calls each frame at the display's pace itself.
+        if (!cl_.headless && !kPlatformPacesFrames) {
+            if (fixed_)
+                Pace();
+            else
+                PaceToDisplay(frameStart);
+        }
         if (cl_.exitAfterFirstFrame)
             return false;
         return !window_->quitRequested();
@@ -198,9 +206,9 @@ class Session {
         return 0;
     }
 
-    /// The built-in player plays until it has played every mine (or lost one); 0 when every mine was
-    /// won. Each mine's result goes to stdout as one JSON line.
-    int RunAutoplay() {
+    /// The built-in player plays until it has played every mine (or lost one). Each mine's result goes
+    /// to stdout as one JSON line.
+    void StartAutoplay() {
         game::AutoplayBot::Options o;
         if (cl_.autoplayUntil)
             o.lastMine = static_cast<int32_t>(*cl_.autoplayUntil);
@@ -208,42 +216,67 @@ class Session {
             std::fprintf(stdout, "%s\n", r.ToJson().c_str());
             std::fflush(stdout);
         };
-        game::AutoplayBot bot(o);
-        while (!bot.finished()) {
-            bot.Step();
-            if (!Frame())
-                return 1;  // the window was closed before the end
-            if (framesRun_ >= kMostAutoplayFrames) {
-                std::fprintf(stderr, "tarrowby: --autoplay: the player made no progress in %lld frames\n",
-                             static_cast<long long>(framesRun_));
-                return 1;
-            }
-        }
-        return bot.allWon() ? 0 : 1;
+        bot_ = std::make_unique<game::AutoplayBot>(o);
     }
 
-    /// Frames until the window closes. A scene with an attract mode (the title screen) hands the game to
-    /// the built-in player after its idle time; the first tap or key gives it back, on the title screen.
-    int RunInteractive() {
-        for (;;) {
-            bool input = RealInputWaiting();
-            if (demo_) {
-                if (input || demo_->finished())
-                    EndDemo(true);
-                else
-                    demo_->Step();
-            } else if (engine::Scene* scene = engine_->activeScene()) {
-                game::AttractMode* attract = scene->FindObjectOfType<game::AttractMode>();
-                idle_ = input || !attract ? 0.0f : idle_ + engine::Time::unscaledDeltaTime();
-                if (attract && attract->idleSeconds > 0.0f && idle_ >= attract->idleSeconds)
-                    StartDemo();
-            }
-            if (!Frame())
-                break;
+    /// One frame of the built-in player's run; false once the run is over (autoplayCode() then says
+    /// how it ended).
+    bool AutoplayFrame() {
+        if (bot_->finished()) {
+            autoplayCode_ = bot_->allWon() ? 0 : 1;  // 0 when every mine was won
+            return false;
         }
+        bot_->Step();
+        if (!Frame())
+            return false;  // the window was closed before the end
+        if (framesRun_ >= kMostAutoplayFrames) {
+            std::fprintf(stderr, "tarrowby: --autoplay: the player made no progress in %lld frames\n",
+                         static_cast<long long>(framesRun_));
+            return false;
+        }
+        return true;
+    }
+
+    /// Frames of the built-in player's run for `milliseconds` of work at most, only the first of them
+    /// drawn (0: one frame); false once the run is over. The run steps a fixed frame time, so how its
+    /// frames are grouped changes nothing in it.
+    bool AutoplayFrames(double milliseconds) {
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const uint64_t start = SDL_GetPerformanceCounter();
+        bool more = AutoplayFrame();
+        engine_->SetRendering(false);
+        while (more &&
+               static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq < milliseconds)
+            more = AutoplayFrame();
+        engine_->SetRendering(!cl_.noRender);
+        return more;
+    }
+
+    int autoplayCode() const { return autoplayCode_; }
+
+    /// One frame played by hand; false once the window closes. A scene with an attract mode (the title
+    /// screen) hands the game to the built-in player after its idle time; the first tap or key gives it
+    /// back, on the title screen.
+    bool InteractiveFrame() {
+        bool input = RealInputWaiting();
+        if (demo_) {
+            if (input || demo_->finished())
+                EndDemo(true);
+            else
+                demo_->Step();
+        } else if (engine::Scene* scene = engine_->activeScene()) {
+            game::AttractMode* attract = scene->FindObjectOfType<game::AttractMode>();
+            idle_ = input || !attract ? 0.0f : idle_ + engine::Time::unscaledDeltaTime();
+            if (attract && attract->idleSeconds > 0.0f && idle_ >= attract->idleSeconds)
+                StartDemo();
+        }
+        return Frame();
+    }
+
+    /// After the last frame played by hand: a demo still playing leaves no trace.
+    void EndInteractive() {
         if (demo_)
             EndDemo(false);
-        return 0;
     }
 
     /// Saves what the run changed; false, saying which values were lost, when they cannot be written.
@@ -387,6 +420,9 @@ class Session {
     /// The attract mode: unscaled seconds without input on its scene and the demo player while it plays.
     float idle_ = 0.0f;
     std::unique_ptr<game::AutoplayBot> demo_;
+    /// The built-in player of --autoplay and the exit code of its run (1 until it has ended well).
+    std::unique_ptr<game::AutoplayBot> bot_;
+    int autoplayCode_ = 1;
     int64_t framesRun_ = 0;
     engine::IdlePacer pacer_;
     uint64_t lastTicks_ = 0;
@@ -398,7 +434,9 @@ class Session {
 int Run(int argc, char** argv) {
     // Before SDL starts, which would take the signals for a quit event that a busy frame never reads.
     engine::platform::QuitSignal::Install();
-    CommandLine cl;
+    // Shared with the frames: in the browser they run on after this function has returned.
+    auto clHeld = std::make_shared<CommandLine>();
+    CommandLine& cl = *clHeld;
     std::string error;
     if (!ParseCommandLine(argc, argv, cl, error)) {
         std::fprintf(stderr, "tarrowby: %s\n%s", error.c_str(), UsageText());
@@ -439,19 +477,31 @@ int Run(int argc, char** argv) {
     bool fixedTime = cl.headless || script || cl.record || cl.frameTime || cl.autoplay;
     float frameTime = cl.frameTime.value_or(kDefaultFrameTime);
 
-    Session session(cl, frameTime, fixedTime);
-    if (auto failed = session.Start())
+    auto session = std::make_shared<Session>(cl, frameTime, fixedTime);
+    if (auto failed = session->Start())
         return *failed;
-    int code = script        ? session.RunScript(*script)
-               : cl.autoplay ? session.RunAutoplay()
-                             : session.RunInteractive();
-    if (!session.FinishRecording() && code == 0)
-        code = 1;
     // A scripted or bot run that lost progress did not do what it was asked; a player is told on screen
     // and here, and the game still ends as they asked.
-    if (!session.SaveAtExit() && code == 0 && (script || cl.autoplay))
-        code = 1;
-    return code;
+    const bool scripted = static_cast<bool>(script) || cl.autoplay;
+    auto finish = [session, clHeld, scripted](int code) {
+        if (!session->FinishRecording() && code == 0)
+            code = 1;
+        if (!session->SaveAtExit() && code == 0 && scripted)
+            code = 1;
+        return code;
+    };
+    if (script)
+        return finish(session->RunScript(*script));
+    if (cl.autoplay) {
+        session->StartAutoplay();
+        return RunFrames([session] { return session->AutoplayFrames(kAutoplayWorkPerCallbackMs); },
+                         [session, finish] { return finish(session->autoplayCode()); });
+    }
+    return RunFrames([session] { return session->InteractiveFrame(); },
+                     [session, finish] {
+                         session->EndInteractive();
+                         return finish(0);
+                     });
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "app/echo.hpp"
+#include "engine/core/float_text.hpp"
 
 namespace app {
 namespace {
@@ -24,10 +25,11 @@ bool ParseMineNumber(std::string_view s, uint64_t& v) {
 }
 
 bool ParsePositiveSeconds(std::string_view s, float& v) {
-    if (s.empty())
+    float read = 0.0f;
+    if (!engine::ParseFloat(s, read) || !std::isfinite(read) || read <= 0.0f)
         return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v) && v > 0.0f;
+    v = read;
+    return true;
 }
 
 /// Whether `s` is well-formed UTF-8 (what the game's texts and dumps are made of).

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/echo.hpp"
+#include "engine/core/float_text.hpp"
 
 namespace app {
 namespace {
@@ -22,8 +23,11 @@ std::vector<std::string> Words(std::string_view line) {
 }
 
 bool ParseFloat(const std::string& s, float& v) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
+    float read = 0.0f;
+    if (!engine::ParseFloat(s, read) || !std::isfinite(read))
+        return false;
+    v = read;
+    return true;
 }
 
 /// Reads a whole number of 0 or more; `tooBig` when it is one but above Script::kMaxFrames.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarrowby needs to build, run and test.
 # Safe to run again: packages already present are skipped, nothing prompts.
+# Usage: scripts/install-deps.sh [--web]   (--web: also what the browser build needs)
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,16 @@ PACKAGES=(
   fonts-dejavu-core openjdk-17-jdk-headless clang-format
   clang libclang-rt-14-dev python3
 )
+
+# The browser build (scripts/web.sh, and CI's browser tests): emscripten, what building the
+# libraries from Debian's sources takes (dpkg-dev for apt-get source, tcl for SQLite's amalgamation),
+# the icons' renderer, Chromium and Node for the tests.
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten dpkg-dev tcl librsvg2-bin chromium)
+  # A Node that is there already (another packaging of it) is kept.
+  command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

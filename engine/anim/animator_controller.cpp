@@ -1,6 +1,7 @@
 #include "engine/anim/animator_controller.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -378,7 +379,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const Content
     auto stamp = std::filesystem::last_write_time(file, ec);
     if (ec)
         throw ContentError(file + ": cannot be read (no such animator controller)");
-    std::string key = file + "@" + std::to_string(stamp.time_since_epoch().count());
+    std::string key =
+        file + "@" +
+        std::to_string(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(stamp.time_since_epoch()).count());
     if (auto it = cache.find(key); it != cache.end())
         if (auto alive = it->second.lock())
             return alive;

@@ -1,10 +1,20 @@
 #pragma once
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include <experimental/coroutine>  // standard libraries from before C++20 coroutines were final
+#endif
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 namespace engine {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 using RoutineId = uint64_t;
 
@@ -18,14 +28,14 @@ class Coroutine {
         std::exception_ptr error;
 
         Coroutine get_return_object() {
-            return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Coroutine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Coroutine() = default;
     explicit Coroutine(Handle h) : handle_(h) {}

@@ -1,6 +1,6 @@
 // The desktop has no share sheet: the text goes to the clipboard, so that the player can still paste
 // it wherever they like.
-#ifndef __ANDROID__
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 
 #include <SDL.h>
 

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,12 +16,21 @@
 #include <system_error>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/persistent_files.hpp"
 
 namespace engine {
 namespace {
 
 constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
+
+// A float's bits, so that an unchanged value (-0 and NaN included) is told from a changed one.
+uint32_t FloatBits(float f) {
+    uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof f);
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
 
 // The one table. WITHOUT ROWID: the key is the only index a key-value table needs.
 constexpr const char* kCreateTable =
@@ -476,7 +484,7 @@ void Store::SetInt(std::string_view key, int32_t value) {
 void Store::SetFloat(std::string_view key, float value) {
     auto it = cache_.find(key);
     if (it != cache_.end() && it->second.present && it->second.isFloat &&
-        std::bit_cast<uint32_t>(it->second.f) == std::bit_cast<uint32_t>(value))
+        FloatBits(it->second.f) == FloatBits(value))
         return;
     if (it == cache_.end())
         it = cache_.emplace(std::string(key), Slot{}).first;
@@ -555,6 +563,7 @@ bool Store::FlushPending() {
     dirtyRecords_.clear();
     clearAll_ = false;
     pending_ = false;
+    platform::PersistWrittenFiles();
     if (flushFailureReported_) {
         Log::Info("progress is saved again to " + path_);
         flushFailureReported_ = false;

@@ -1,7 +1,6 @@
 #include "game/i18n/composed_label.hpp"
 
-#include <charconv>
-
+#include "engine/core/float_text.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/text.hpp"
 #include "game/i18n/texts.hpp"
@@ -16,11 +15,8 @@ void ComposedLabel::Start() {
 }
 
 std::string ComposedLabel::ShortNumber(float value) {
-    char buf[32];
-    // to_chars without a format gives the shortest text that reads back as the same float, and no
-    // decimal part for whole values.
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string();
+    // The shortest text that reads back as the same float, and no decimal part for whole values.
+    return engine::ShortestFloatText(value);
 }
 
 }  // namespace game

@@ -1,0 +1,131 @@
+// The browser build end to end in headless Chromium with touch on a 1280x720 phone screen: the
+// title, starting mine 1 by taps, digging gold, a reload keeping the progress, and the built-in player
+// winning mine 1 in the page. A failing step names itself and leaves a screenshot in
+// $TARROWBY_WEB_TEST_OUT (default build/web/test-out).
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const drv = require('./driver.js');
+
+const OUT = process.env.TARROWBY_WEB_TEST_OUT || path.resolve(__dirname, '../../build/web/test-out');
+fs.mkdirSync(OUT, { recursive: true });
+
+let session;
+let page;
+before(async () => {
+  session = await drv.start();
+  page = await drv.phonePage(session.browser);
+});
+after(async () => {
+  if (session) await session.close();
+});
+
+/// Runs one step; on failure the step's screenshot and the page's last console lines are kept.
+async function step(name, body) {
+  try {
+    await body();
+  } catch (e) {
+    const shot = path.join(OUT, name.replace(/[^a-z0-9]+/gi, '_') + '.png');
+    try {
+      await page.screenshot({ path: shot });
+    } catch (ignored) {
+      // the page is gone: the message still names the step
+    }
+    const log = (page.consoleLines || []).slice(-15).join('\n  ');
+    throw new Error('step "' + name + '" failed: ' + e.message + '\n  screenshot: ' + shot +
+      '\n  last console lines:\n  ' + log);
+  }
+}
+
+function activeGold(d) {
+  return d.objects.filter((o) => o.layer === 'Gold' && o.active && o.components.Block);
+}
+
+async function openTitle(url) {
+  await page.goto(url);
+  await drv.waitForGame(page, 'the title scene', (d) => d.scene === '00_start', 600, 120000);
+  // The loading screen has gone and the game's own frames show.
+  await page.waitForFunction(() => document.getElementById('loading').style.display === 'none');
+  await drv.waitForFrames(page, 'the START button', () => drv.visible(page, 'StartButton'), 600);
+}
+
+async function startMine1() {
+  await drv.tapWhenVisible(page, 'StartButton');
+  await drv.tapWhenVisible(page, 'Mine1Button');
+  await drv.waitForGame(page, 'mine 1 starts', (d) => d.scene === '01_mine1', 600);
+}
+
+let prefsBeforeReload;
+
+test('the browser build', async (t) => {
+  await t.test('1. the title screen appears', () => step('1 title', async () => {
+    await openTitle(session.base + '?test&nocache');
+    const png = await page.screenshot();
+    // The title's gold letters fill the top middle of the screen (see the desktop's title frame).
+    const gold = await drv.countPixels(page, png, { x: 320, y: 50, w: 640, h: 100 },
+      'r > 200 && g > 150 && b < 140');
+    assert.ok(gold > 0.15, 'the title\'s gold letters cover ' + (gold * 100).toFixed(1) + '% of their box');
+    const sky = await drv.countPixels(page, png, { x: 0, y: 0, w: 1280, h: 20 }, 'b > r && b > 150');
+    assert.ok(sky > 0.5, 'the sky is not above the title (' + (sky * 100).toFixed(1) + '%)');
+  }));
+
+  await t.test('2. taps on START and mine 1 start the mine; the tutorial closes by taps', () =>
+    step('2 start mine 1', async () => {
+      await startMine1();
+      for (const button of ['HelpPage1Next', 'HelpPage2Next', 'HelpPage3Next', 'HelpPage4Next', 'HelpPage5Close'])
+        await drv.tapWhenVisible(page, button);
+      await drv.waitForFrames(page, 'the tutorial closes',
+        async () => !(await drv.visible(page, 'HelpPage5Close')), 300);
+      const d = await drv.dump(page);
+      assert.equal(d.prefs.help, 1, 'the tutorial is not stored as seen');
+    }));
+
+  await t.test('3. a tap on a gold block digs it and the counters change', () => step('3 dig gold', async () => {
+    const before = await drv.dump(page);
+    const miner = before.objects.find((o) => o.name === 'Miner');
+    assert.ok(miner, 'no miner in the mine');
+    const [mx, my] = miner.position;
+    const gold = activeGold(before).sort((a, b) =>
+      Math.hypot(a.position[0] - mx, a.position[1] - my) - Math.hypot(b.position[0] - mx, b.position[1] - my))[0];
+    assert.ok(gold, 'no gold block in mine 1');
+    await drv.tapWorld(page, gold.position[0], gold.position[1]);
+    const after = await drv.waitForGame(page, 'the gold is dug',
+      (d) => d.manager.PlayerGold > before.manager.PlayerGold, 1200);
+    assert.ok(after.manager.PlayerEnergy < before.manager.PlayerEnergy, 'digging took no energy');
+    const at = (o) => o.position[0] === gold.position[0] && o.position[1] === gold.position[1];
+    assert.ok(!activeGold(after).some(at), 'the gold at ' + gold.position.slice(0, 2) + ' is still there');
+    prefsBeforeReload = after.prefs;
+  }));
+
+  await t.test('4. after a reload the tutorial does not show and the stored values are kept', () =>
+    step('4 reload', async () => {
+      // Every flush is written through to IndexedDB: wait until the last write-through is done.
+      await page.waitForFunction(() => window.tarrowbyTest.savedFilesSynced());
+      await openTitle(session.base + '?test&nocache');
+      const title = await drv.dump(page);
+      assert.deepEqual(title.prefs, prefsBeforeReload);
+      await startMine1();
+      // The mine runs a second without the tutorial's first page.
+      const start = await drv.frameCount(page);
+      await drv.waitForFrames(page, 'a second of mine 1', async () => {
+        assert.ok(!(await drv.visible(page, 'HelpPage1Next')), 'the tutorial shows again');
+        return (await drv.frameCount(page)) - start >= 60;
+      }, 300);
+    }));
+
+  await t.test('5. the built-in player plays mine 1 in the page and wins it', () =>
+    step('5 autoplay', async () => {
+      await page.goto(session.base + '?test&nocache&autoplay&until=1&seed=1');
+      // About 80 s of game time, at most 10 minutes' worth.
+      await drv.waitForFrames(page, 'the built-in player ends',
+        () => page.evaluate(() => window.tarrowbyExitCode !== undefined), 60 * 600, 120000);
+      const code = await page.evaluate(() => window.tarrowbyExitCode);
+      const results = page.consoleLines.filter((l) => l.startsWith('{"mine"')).map((l) => JSON.parse(l));
+      assert.equal(results.length, 1, 'one result line for mine 1: ' + JSON.stringify(results));
+      assert.equal(results[0].mine, 1);
+      assert.equal(results[0].won, true, 'mine 1 was lost: ' + JSON.stringify(results[0]));
+      assert.equal(code, 0);
+    }));
+});
