@@ -130,7 +130,9 @@ const RefusalCase kRefusals[] = {
      kMx, kMy - 1, std::pair{kMx, kMy - 1}},
 };
 INSTANTIATE_TEST_SUITE_P(Mine1, RefusedTapCases, ::testing::ValuesIn(kRefusals),
-                         [](const ::testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<RefusalCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(RefusedTap, TheNextTapTakesTheStopMarkAway) {
     Load();

@@ -79,7 +79,9 @@ const FingerCase kFingers[] = {
     {"SlidesOffAndComesBack", {{200, -200}, {100, -100}, {3, -2}}, true},
 };
 INSTANTIATE_TEST_SUITE_P(Mine1PauseButton, ReleaseToAct, ::testing::ValuesIn(kFingers),
-                         [](const ::testing::TestParamInfo<FingerCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<FingerCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // A press that starts on the mine and slides onto a button is the view's drag: the button gets nothing.
 TEST_F(Touch, AFingerThatWentDownOnTheMineDoesNotPressAButtonItLiftsOver) {
