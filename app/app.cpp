@@ -385,6 +385,24 @@ class Session {
             case Script::Op::kTap:
                 Tap({c.x, c.y});
                 return Frame();
+            case Script::Op::kDrag: {
+                // A finger down, moving a step a frame, and lifting where it ends.
+                engine::Vector2 from{c.x, c.y}, by{c.dx, c.dy};
+                engine::Input::InjectPointerDown(from);
+                if (!Frame())
+                    return false;
+                for (int i = 1; i <= Script::kDragFrames; ++i) {
+                    engine::Input::InjectPointerMove(from +
+                                                     by * (static_cast<float>(i) / Script::kDragFrames));
+                    if (!Frame())
+                        return false;
+                }
+                engine::Input::InjectPointerUp(from + by);
+                return Frame();
+            }
+            case Script::Op::kBack:
+                engine::Input::InjectBackKey();
+                return Frame();
             case Script::Op::kPress:
                 if (!engine::PressObjectNamed(*engine_->activeScene(), c.text))
                     throw script.Error(c, "press: no visible object named '" + Echo(c.text) + "'");

@@ -107,6 +107,16 @@ Script Script::Parse(const std::string& text, const std::string& file) {
             if (!ParseFloat(w[2], c.y))
                 throw fail("'" + Echo(w[2]) + "' is not a number");
             c.op = cell ? Op::kTapCell : Op::kTap;
+        } else if (c.name == "drag") {
+            args(4, "'drag PX PY DX DY'");
+            float* into[] = {&c.x, &c.y, &c.dx, &c.dy};
+            for (size_t i = 0; i < 4; ++i)
+                if (!ParseFloat(w[i + 1], *into[i]))
+                    throw fail("'" + Echo(w[i + 1]) + "' is not a number");
+            c.op = Op::kDrag;
+        } else if (c.name == "back") {
+            args(0, "no arguments");
+            c.op = Op::kBack;
         } else if (c.name == "press") {
             // A name may hold spaces: it is the rest of the line.
             if (w.size() < 2)
@@ -127,8 +137,10 @@ Script Script::Parse(const std::string& text, const std::string& file) {
             args(0, "no arguments");
             c.op = Op::kQuit;
         } else {
-            throw s.Error(c, "unknown command '" + Echo(c.name) +
-                                 "' (expected wait, frames, tap-cell, tap, press, dump, screenshot or quit)");
+            throw s.Error(
+                c,
+                "unknown command '" + Echo(c.name) +
+                    "' (expected wait, frames, tap-cell, tap, drag, back, press, dump, screenshot or quit)");
         }
         s.commands_.push_back(std::move(c));
     }

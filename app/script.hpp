@@ -17,7 +17,9 @@ class ScriptError : public std::runtime_error {
 /// An automation script: one command per line, `#` starts a comment, blank lines are skipped.
 class Script {
   public:
-    enum class Op { kWait, kFrames, kTapCell, kTap, kPress, kDump, kScreenshot, kQuit };
+    enum class Op { kWait, kFrames, kTapCell, kTap, kDrag, kBack, kPress, kDump, kScreenshot, kQuit };
+    /// The frames a `drag` moves the finger over, one move a frame.
+    static constexpr int kDragFrames = 10;
     /// The most frames one `wait` or `frames` may run: over 19 days of game time at 60 frames a second.
     static constexpr int64_t kMaxFrames = 100'000'000;
     /// The longest script file and line: far beyond any written or recorded script, small enough that a
@@ -27,10 +29,11 @@ class Script {
     struct Command {
         Op op = Op::kQuit;
         int line = 0;
-        std::string name;    ///< the command word as written
-        double number = 0;   ///< wait: seconds; frames: count
-        float x = 0, y = 0;  ///< tap-cell: world point; tap: screen pixel
-        std::string text;    ///< press: object name; screenshot: file
+        std::string name;      ///< the command word as written
+        double number = 0;     ///< wait: seconds; frames: count
+        float x = 0, y = 0;    ///< tap-cell: world point; tap, drag: screen pixel
+        float dx = 0, dy = 0;  ///< drag: how far the finger moves, in pixels
+        std::string text;      ///< press: object name; screenshot: file
     };
 
     /// Parses the text of `file`; throws ScriptError at the first line that is not a valid command.

@@ -99,6 +99,8 @@ void RegisterGameComponents() {
     RegisterComponent<TimeLeftDisplay>("TimeLeftDisplay");
     RegisterComponent<Back>("Back");
     RegisterComponent<Paused>("Paused");
+    RegisterComponent<DigHintDesc>("DigHintDesc");
+    RegisterComponent<ToSurface>("ToSurface");
     RegisterComponent<Continue>("Continue");
     RegisterComponent<Restart>("Restart");
     RegisterComponent<Home>("Home");

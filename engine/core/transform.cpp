@@ -153,6 +153,15 @@ void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
     Changed();
 }
 
+void Transform::SetAsLastSibling() {
+    if (!parent_)
+        return;
+    auto& siblings = parent_->transform().children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
+    siblings.push_back(&owner_);
+    Changed();
+}
+
 GameObject* Transform::Find(std::string_view name) const {
     for (GameObject* c : children_)
         if (c->name == name)

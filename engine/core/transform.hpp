@@ -54,6 +54,8 @@ class Transform {
     GameObject* parent() const { return parent_; }
     /// Re-parents; with worldPositionStays the world placement is kept, otherwise the local values are.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
+    /// Moves the object to the end of its parent's children: drawn over its siblings and hit first.
+    void SetAsLastSibling();
     const std::vector<GameObject*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }

@@ -11,6 +11,8 @@ struct InputState {
     Vector2 mouse;
     bool back = false;
     bool held = false;
+    Vector2 worldDrag;
+    bool worldDragging = false;
     std::function<void(Vector2)> observer;
 };
 InputState& State() {
@@ -51,6 +53,13 @@ bool Input::pointerHeld() {
     return State().held;
 }
 
+Vector2 Input::worldDrag() {
+    return State().worldDrag;
+}
+bool Input::worldDragging() {
+    return State().worldDragging;
+}
+
 std::vector<InputEvent> Input::TakeEvents() {
     std::vector<InputEvent> out;
     out.swap(State().queue);
@@ -65,6 +74,11 @@ void Input::SetBackKeyPressed(bool pressed) {
 }
 void Input::SetPointerHeld(bool held) {
     State().held = held;
+}
+
+void Input::SetWorldDrag(Vector2 moved, bool dragging) {
+    State().worldDrag = moved;
+    State().worldDragging = dragging;
 }
 
 void Input::NotifyTap(Vector2 pixel) {

@@ -25,7 +25,7 @@ class Input {
     static Vector2 mousePosition();
     /// Queues a tap (press and release at one point), handled exactly like a finger's tap.
     static void InjectTap(Vector2 pixel);
-    /// Queues a press; a press is what counts as a tap. Use Move and Up to drag (sliders).
+    /// Queues a press; with its release it makes a tap. Use Move and Up to drag (sliders, the view).
     static void InjectPointerDown(Vector2 pixel);
     static void InjectPointerMove(Vector2 pixel);
     static void InjectPointerUp(Vector2 pixel);
@@ -38,6 +38,13 @@ class Input {
     static bool backKeyPressed();
     /// True while a pointer is held down (between a dispatched press and its release).
     static bool pointerHeld();
+    /// How far, in pixels, a drag on the world moved during this frame's dispatch (zero when none). A
+    /// press on the world that moves farther than kDragStartPixels from where it went down is a drag,
+    /// and its release is no tap.
+    static Vector2 worldDrag();
+    /// True from the moment a press on the world became a drag until its release.
+    static bool worldDragging();
+    static constexpr float kDragStartPixels = 24.0f;
 
     // ---- engine internals ----
     /// Takes every queued event, oldest first.
@@ -45,6 +52,7 @@ class Input {
     static void SetMousePosition(Vector2 pixel);
     static void SetBackKeyPressed(bool pressed);
     static void SetPointerHeld(bool held);
+    static void SetWorldDrag(Vector2 moved, bool dragging);
     static void NotifyTap(Vector2 pixel);
 };
 

@@ -18,12 +18,15 @@ InputModule::~InputModule() = default;
 
 void InputModule::OnSceneUnloading(RunContext&, Scene&) {
     held_.reset();
+    worldPress_ = dragging_ = false;
     Input::SetPointerHeld(false);
+    Input::SetWorldDrag({}, false);
 }
 
 void InputModule::DispatchTaps(RunContext& run) {
     UiClock::Advance(Time::unscaledDeltaTime());
     Input::SetBackKeyPressed(false);
+    Vector2 dragged;
     Scene* scene = run.activeScene();
     for (const InputEvent& e : Input::TakeEvents()) {
         if (!scene)
@@ -32,19 +35,26 @@ void InputModule::DispatchTaps(RunContext& run) {
             case InputEvent::Kind::Down:
                 Input::SetMousePosition(e.pixel);
                 Input::SetPointerHeld(true);
-                Input::NotifyTap(e.pixel);
                 Press(*scene, e.pixel);
                 break;
             case InputEvent::Kind::Move:
                 Input::SetMousePosition(e.pixel);
                 if (PointerTarget* t = held())
                     t->OnPointerDrag(e.pixel);
+                if (worldPress_) {
+                    // The view follows the finger from where it went down once the move is a drag.
+                    if (!dragging_ && (e.pixel - pressPixel_).magnitude() > Input::kDragStartPixels) {
+                        dragging_ = true;
+                        dragged = dragged + (e.pixel - pressPixel_);
+                    } else if (dragging_) {
+                        dragged = dragged + (e.pixel - lastPixel_);
+                    }
+                    lastPixel_ = e.pixel;
+                }
                 break;
             case InputEvent::Kind::Up:
                 Input::SetMousePosition(e.pixel);
-                if (PointerTarget* t = held())
-                    t->OnPointerUp(e.pixel);
-                held_.reset();
+                Release(*scene, e.pixel);
                 Input::SetPointerHeld(false);
                 break;
             case InputEvent::Kind::Back:
@@ -53,6 +63,7 @@ void InputModule::DispatchTaps(RunContext& run) {
                 break;
         }
     }
+    Input::SetWorldDrag(dragged, dragging_);
 }
 
 PointerTarget* InputModule::held() const {
@@ -62,7 +73,10 @@ PointerTarget* InputModule::held() const {
 
 void InputModule::Press(Scene& scene, Vector2 pixel) {
     held_.reset();
+    worldPress_ = dragging_ = false;
     UiHit hit = HitTestUi(scene, pixel);
+    if (hit.control || hit.blocked)
+        Input::NotifyTap(pixel);
     if (hit.control) {
         held_ = Ref<PointerTarget>(hit.control);
         hit.control->OnPointerDown(pixel);
@@ -70,6 +84,30 @@ void InputModule::Press(Scene& scene, Vector2 pixel) {
     }
     if (hit.blocked)
         return;
+    worldPress_ = true;
+    pressPixel_ = lastPixel_ = pixel;
+}
+
+void InputModule::Release(Scene& scene, Vector2 pixel) {
+    if (PointerTarget* t = held()) {
+        t->OnPointerUp(pixel);
+        // Only a release over the control that took the press is a tap on it.
+        if (held() == t && HitTestUi(scene, pixel).control == t)
+            t->OnPointerClick(pixel);
+    } else if (PointerTarget* gone = held_.get()) {
+        gone->OnPointerCancel();
+    }
+    held_.reset();
+    if (worldPress_ && !dragging_) {
+        // A tap on the world is aimed where the finger went down.
+        Input::SetMousePosition(pressPixel_);
+        Input::NotifyTap(pressPixel_);
+        WorldTap(scene, pressPixel_);
+    }
+    worldPress_ = dragging_ = false;
+}
+
+void InputModule::WorldTap(Scene& scene, Vector2 pixel) {
     if (Collider2D* c = HitTestWorld(scene, pixel)) {
         std::vector<Ref<Behaviour>> targets;
         for (Behaviour* b : c->gameObject()->GetComponents<Behaviour>())

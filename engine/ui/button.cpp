@@ -45,7 +45,7 @@ void Button::ClearClickFeedback(const void* owner) {
 }
 
 bool Button::pressed() const {
-    return UiClock::now() < pressedUntil_;
+    return held_ || UiClock::now() < pressedUntil_;
 }
 
 Color Button::Tint() const {

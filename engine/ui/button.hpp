@@ -10,8 +10,9 @@
 namespace engine {
 
 /// A tappable UI control. A tap on it (while it and its object are active and `interactable`) runs its
-/// `onClick` calls and listeners; its graphics draw darker for a moment as feedback, and dimmed while
-/// it is not interactable.
+/// `onClick` calls and listeners when the finger lifts over it; a finger that slides off first cancels.
+/// Its graphics draw darker while held and for a moment after a click, and dimmed while it is not
+/// interactable.
 class Button : public PointerTarget {
   public:
     EventBinding onClick;
@@ -20,9 +21,12 @@ class Button : public PointerTarget {
     void AddListener(std::function<void()> listener) { onClick.AddListener(std::move(listener)); }
     /// What a tap does: feedback, then the calls.
     void Click();
-    /// A press on it clicks it.
-    void OnPointerDown(Vector2) override { Click(); }
-    /// True for about 0.1 s of unscaled time after a tap.
+    /// A press shows it held; the release over it clicks it.
+    void OnPointerDown(Vector2) override { held_ = true; }
+    void OnPointerUp(Vector2) override { held_ = false; }
+    void OnPointerClick(Vector2) override { Click(); }
+    void OnPointerCancel() override { held_ = false; }
+    /// True while a finger holds it, and for about 0.1 s of unscaled time after a tap.
     bool pressed() const;
     /// The tint its graphics are multiplied by now.
     Color Tint() const;
@@ -37,6 +41,7 @@ class Button : public PointerTarget {
 
   private:
     double pressedUntil_ = -1.0;
+    bool held_ = false;
 };
 
 }  // namespace engine

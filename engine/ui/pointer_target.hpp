@@ -5,7 +5,8 @@
 namespace engine {
 
 /// A UI control that takes the pointer. The input module gives a press to the topmost interactable one
-/// under it, then the drags and the release of that press, and knows nothing else of the control.
+/// under it, then the drags and the release of that press, and a click when the release is over it;
+/// it knows nothing else of the control.
 /// Pixels are screen pixels, origin bottom-left.
 class PointerTarget : public Component {
   public:
@@ -18,6 +19,11 @@ class PointerTarget : public Component {
     virtual void OnPointerDrag(Vector2) {}
     /// The pointer it took was released (only while it is still interactable and shown).
     virtual void OnPointerUp(Vector2) {}
+    /// The pointer it took was released over it: a tap on it (after OnPointerUp). A finger that slid off
+    /// before lifting gives no click.
+    virtual void OnPointerClick(Vector2) {}
+    /// The pointer it took was released while it was hidden or not interactable: the press is over.
+    virtual void OnPointerCancel() {}
 };
 
 }  // namespace engine

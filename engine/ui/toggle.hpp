@@ -27,8 +27,9 @@ class Toggle : public PointerTarget {
     void AddListener(std::function<void(bool)> listener);
     /// The player's tap: flips the state and runs onValueChanged.
     void PlayerToggle();
-    /// A press on it is the player's tap.
-    void OnPointerDown(Vector2) override { PlayerToggle(); }
+    /// A press released over it is the player's tap.
+    void OnPointerDown(Vector2) override {}
+    void OnPointerClick(Vector2) override { PlayerToggle(); }
 
     static void DeclareFields(FieldTable<Toggle>& t);
     void OnBecameActive() override { UpdateGraphic(); }

@@ -13,6 +13,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/runtime/engine.hpp"
+#include "game/gameplay/camera_controll.hpp"
 #include "game/gameplay/foots.hpp"
 #include "game/gameplay/mine_keeper.hpp"
 #include "game/gameplay/player.hpp"
@@ -60,6 +61,7 @@ void GameplayManager::Awake() {
     lang_ = LanguageDetect::GetLanguage();
     sceneTime_ = czasPlanszaSek;
     MineKeeper::Current().OnMineAwake(*this);
+    camera_ = engine::Ref<CameraControll>(gameObject()->scene().FindObjectOfType<CameraControll>());
 }
 
 void GameplayManager::Start() {
@@ -77,6 +79,7 @@ void GameplayManager::Start() {
     Show(levelEndWindow, false);
     Show(timeIsUp, false);
     Show(pauseWindow, false);
+    Show(digHint, false);
     FloatingTextController::Initialize(canvas_.get());
     Manager::Instance().StartGame();
     Manager::Instance().SetPlayerCanMove(true);
@@ -150,16 +153,28 @@ void GameplayManager::TimeIsUp() {
 
 // ---- buttons ----
 
+bool GameplayManager::PauseOpen() const {
+    return pauseWindow && pauseWindow->activeInHierarchy();
+}
+
 void GameplayManager::ShowPauseWindow() {
+    // The pause opens over whatever window is open (a building's, the level end), so that it can be
+    // tapped, and remembers whether the miner was free so that Continue gives back the same game.
+    if (PauseOpen())
+        return;
+    canMoveBeforePause_ = Manager::Instance().PlayerCanMove();
     MineKeeper::Current().RequestSave();
     Time::SetTimeScale(0.0f);
     Manager::Instance().SetPlayerCanMove(false);
+    if (GameObject* p = pauseWindow.get())
+        p->transform().SetAsLastSibling();
     Show(pauseWindow, true);
 }
 
 void GameplayManager::HidePauseWindow() {
     Time::SetTimeScale(1.0f);
-    Manager::Instance().SetPlayerCanMove(true);
+    Manager::Instance().SetPlayerCanMove(canMoveBeforePause_);
+    canMoveBeforePause_ = true;
     Show(pauseWindow, false);
 }
 
@@ -194,8 +209,7 @@ void GameplayManager::OnApplicationPause(bool paused) {
     if (!paused)
         return;
     bool tutorialOpen = helpWindow && helpWindow->activeInHierarchy();
-    bool pauseOpen = pauseWindow && pauseWindow->activeInHierarchy();
-    if (!tutorialOpen && !pauseOpen)
+    if (!tutorialOpen && !PauseOpen())
         ShowPauseWindow();
     // The system may end the app at any moment from here: the mine is written to disk now.
     MineKeeper::Current().SaveNow(*this);
@@ -204,7 +218,7 @@ void GameplayManager::OnApplicationPause(bool paused) {
 void GameplayManager::OnBackButton() {
     if (helpWindow && helpWindow->activeInHierarchy())
         return;
-    if (pauseWindow && pauseWindow->activeInHierarchy())
+    if (PauseOpen())
         HidePauseWindow();
     else
         ShowPauseWindow();
@@ -234,16 +248,78 @@ Vector2 GameplayManager::CalculateWorldPointOfMouseClick() const {
     return w;
 }
 
-void GameplayManager::PlayerClick() {
+bool GameplayManager::TakeTap() {
     if (!Manager::Instance().PlayerCanMove())
-        return;
+        return false;
+    // A tap after a drag brings the view back to the miner.
+    if (CameraControll* c = camera_.get())
+        c->ReturnToMiner();
     grid_->CreateGrid();
-    Vector2 p = CalculateWorldPointOfMouseClick();
+    return true;
+}
+
+void GameplayManager::PlayerClick() {
+    if (TakeTap())
+        RouteTo(CalculateWorldPointOfMouseClick());
+}
+
+void GameplayManager::GoToSurface() {
+    if (TakeTap())
+        RouteTo({player_->transform().position().x, playground->bounds().max().y});
+}
+
+void GameplayManager::RouteTo(Vector2 p) {
     travelDestination = SnapToGrid(p);
     bool found = path_->FindPath(player_->transform().position().xy(), travelDestination);
     ShowTapMark(found);
+    ShowStopMark(found ? ForecastRefusal() : std::nullopt);
     if (grid_->path && !grid_->path->empty())
         DrawFootsteps();
+}
+
+std::optional<Vector2> GameplayManager::ForecastRefusal() const {
+    if (!grid_->path || grid_->path->empty())
+        return std::nullopt;
+    // The counters as the walk will find them: each dig on the way spends its energy and ladders and
+    // fills the backpack before the next block is met.
+    Manager forecast = Manager::Instance();
+    Vector3 minerPos = player_->transform().position();
+    int32_t fromX = roundToInt(minerPos.x), fromY = roundToInt(minerPos.y);
+    std::vector<Vector2> dug;
+    const DigRefusalTexts texts = RefusalTexts();
+    for (const Node& n : *grid_->path) {
+        Vector2 cell = n.worldPosition.xy();
+        int32_t x = roundToInt(cell.x), y = roundToInt(cell.y);
+        if (Block* block = player_->BlockAt(cell)) {
+            // A dig on the way opened the cell under this block: the ground it is judged by will differ.
+            Vector2 under{cell.x, cell.y - 1.0f};
+            if (std::find(dug.begin(), dug.end(), under) != dug.end())
+                return std::nullopt;
+            const DigDirection direction{.below = y < fromY, .above = fromY < y, .beside = x != fromX};
+            const DigDecision decision = DecideDig(*block, direction, forecast, texts);
+            if (decision.refused())
+                return cell;
+            forecast.RemoveEnergy(block->moveCost);
+            forecast.AddGold(block->goldValue);
+            forecast.RemoveLadders(
+                int32_t{decision.isLadderAfrerNeeded} + int32_t{decision.isLadderNowNeeded} +
+                int32_t{decision.isLadderUpEmptyNeeded} + int32_t{decision.isLadderBeforeLadderNeeded});
+            dug.push_back(cell);
+        }
+        fromX = x;
+        fromY = y;
+    }
+    return std::nullopt;
+}
+
+void GameplayManager::ShowStopMark(std::optional<Vector2> cell) {
+    engine::Scene& scene = gameObject()->scene();
+    if (GameObject* old = stopMark_.get())
+        scene.Destroy(old);
+    stopMark_ = {};
+    if (cell && stopMark)
+        stopMark_ = engine::Ref<GameObject>(
+            scene.Instantiate(stopMark, Vector3(cell->x, cell->y, 0.0f), 0.0f, nullptr));
 }
 
 void GameplayManager::ShowTapMark(bool routeFound) {
@@ -258,6 +334,15 @@ void GameplayManager::ShowTapMark(bool routeFound) {
             scene.Instantiate(mark, Vector3(travelDestination.x, travelDestination.y, 0.0f), 0.0f, nullptr));
 }
 
+void GameplayManager::HideDigHint() {
+    Show(digHint, false);
+}
+
+engine::Coroutine GameplayManager::HideDigHintLater() {
+    co_await engine::WaitForSeconds{digHintSeconds};
+    HideDigHint();
+}
+
 // ---- the walk-and-dig tick ----
 
 void GameplayManager::SetAnimatorFlag(const char* name, bool value) {
@@ -265,8 +350,19 @@ void GameplayManager::SetAnimatorFlag(const char* name, bool value) {
         a->SetBool(name, value);
 }
 
+DigRefusalTexts GameplayManager::RefusalTexts() const {
+    return {notEnoughEnergyTranslate, backpackIsFullTranslate, notEnoughLaddersTranslate,
+            cantDigHereTranslate};
+}
+
 void GameplayManager::Refuse(const std::string& text) {
     FloatingTextController::CreateFloatingText(text, player_->gameObject(), kRed, kMessageSize);
+    // The ground rule is the one a player cannot guess: the first time it stops a walk, a picture says it.
+    if (&text == &cantDigHereTranslate && digHint && PrefsManager::GetDigHintShown() == 0) {
+        PrefsManager::SetDigHintShown(1);
+        Show(digHint, true);
+        StartCoroutine(HideDigHintLater());
+    }
     if (refuseSound && PrefsManager::GetSoundState() == 1)
         engine::AudioSource::PlayClipAtPoint(refuseSound, player_->transform().position());
     grid_->path.reset();
@@ -306,9 +402,7 @@ void GameplayManager::FixedUpdate() {
         int32_t mx = roundToInt(minerPos.x), my = roundToInt(minerPos.y);
         int32_t bx = roundToInt(targetPos.x), by = roundToInt(targetPos.y);
         const DigDirection direction{.below = by < my, .above = my < by, .beside = bx != mx};
-        const DigDecision decision = DecideDig(*block, direction, m,
-                                               {notEnoughEnergyTranslate, backpackIsFullTranslate,
-                                                notEnoughLaddersTranslate, cantDigHereTranslate});
+        const DigDecision decision = DecideDig(*block, direction, m, RefusalTexts());
         if (decision.refused())
             return Refuse(*decision.refusal);
 
@@ -500,6 +594,9 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Field("diamondSoundVolume", &GameplayManager::diamondSoundVolume)
         .Field("tapMark", &GameplayManager::tapMark)
         .Field("noRouteMark", &GameplayManager::noRouteMark)
+        .Field("stopMark", &GameplayManager::stopMark)
+        .Field("digHint", &GameplayManager::digHint)
+        .Field("digHintSeconds", &GameplayManager::digHintSeconds)
         .Field("levelEndWindow", &GameplayManager::levelEndWindow)
         .Field("timeIsUp", &GameplayManager::timeIsUp)
         .Field("pauseWindow", &GameplayManager::pauseWindow)
@@ -536,7 +633,9 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Operation("LeaveShop", &GameplayManager::LeaveShop)
         .Operation("EnterWoz", &GameplayManager::EnterWoz)
         .Operation("LeaveWoz", &GameplayManager::LeaveWoz)
-        .Operation("PlayerClick", &GameplayManager::PlayerClick);
+        .Operation("PlayerClick", &GameplayManager::PlayerClick)
+        .Operation("GoToSurface", &GameplayManager::GoToSurface)
+        .Operation("HideDigHint", &GameplayManager::HideDigHint);
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 namespace game {
 
 class Player;
+class CameraControll;
 class Grid;
 class Pathfinding;
 
@@ -39,6 +40,12 @@ class GameplayManager : public engine::Behaviour {
     /// Shown on the target cell of a tap that found a route, and of one that found none.
     engine::PrefabRef tapMark;
     engine::PrefabRef noRouteMark;
+    /// Shown, with the tap's mark, on the block where the walk of a new route will be refused.
+    engine::PrefabRef stopMark;
+    /// The hint on where a block can be dug from, shown at the first such refusal of the install.
+    engine::Ref<engine::GameObject> digHint;
+    /// Seconds of game time the hint stays unless tapped away.
+    float digHintSeconds = 8.0f;
     engine::Ref<engine::GameObject> levelEndWindow;
     engine::Ref<engine::GameObject> timeIsUp;
     engine::Ref<engine::GameObject> pauseWindow;
@@ -75,7 +82,9 @@ class GameplayManager : public engine::Behaviour {
     /// The phone's back key opens the pause window, or closes it when open.
     void OnBackButton() override;
 
+    /// Opens the pause window over every other window; the time stops and taps are refused.
     void ShowPauseWindow();
+    /// Closes it: the time runs again and the miner is as free as he was before the pause.
     void HidePauseWindow();
     void RestartLevel();
     void ReturnToMainScreen();
@@ -92,6 +101,13 @@ class GameplayManager : public engine::Behaviour {
     bool isWozClicked() const { return isWozClicked_; }
     /// A tap on the play area: a fresh grid, a route to the tapped cell and its footprints.
     void PlayerClick();
+    /// The "to the surface" button: the route a tap above the miner's column would give.
+    void GoToSurface();
+    void HideDigHint();
+    /// Where the walk along the current route will be refused, by the rules and counters the walk will
+    /// meet: the refused block's cell, or nothing when the walk will get through (or the route's own digs
+    /// change the ground it would stand on, which cannot be told beforehand).
+    std::optional<engine::Vector2> ForecastRefusal() const;
 
     /// A dig is under way or settling: the miner neither walks nor starts another dig until it ends.
     bool isDigged() const { return isDigged_; }
@@ -109,6 +125,7 @@ class GameplayManager : public engine::Behaviour {
     static void DeclareFields(engine::FieldTable<GameplayManager>& t);
 
   private:
+    bool PauseOpen() const;
     /// Sets the time bar and starts the countdown; `elapsed`: a resumed countdown, that much into its step.
     void SetSlider(std::optional<double> elapsed);
     engine::Coroutine TimeSliderCo(std::optional<double> elapsed);
@@ -120,7 +137,15 @@ class GameplayManager : public engine::Behaviour {
     void DrawFootsteps();
     void ClearFootsteps();
     void Refuse(const std::string& text);
+    DigRefusalTexts RefusalTexts() const;
+    /// The tap path's first steps: false when taps are refused; else the view is back on the miner and
+    /// the grid fresh.
+    bool TakeTap();
+    /// The tap path after the checks: the route to the cell at world point `p`, its marks and footprints.
+    void RouteTo(engine::Vector2 p);
     void ShowTapMark(bool routeFound);
+    void ShowStopMark(std::optional<engine::Vector2> cell);
+    engine::Coroutine HideDigHintLater();
     void SetAnimatorFlag(const char* name, bool value);
 
     // ---- collaborators, named in the scene (required: a scene without them does not load) ----
@@ -136,8 +161,10 @@ class GameplayManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> footprintsParent_;
 
     engine::Ref<engine::Animator> playerAnimator_;
-    /// The mark of the last tap, replaced by the next one.
+    /// The mark of the last tap, replaced by the next one, and its stop mark.
     engine::Ref<engine::GameObject> tapMark_;
+    engine::Ref<engine::GameObject> stopMark_;
+    engine::Ref<CameraControll> camera_;
     /// A dig is under way with its sound on; `digSoundHeld_`: stopped by a pause, to sound on after it.
     bool digSoundOn_ = false;
     bool digSoundHeld_ = false;
@@ -151,6 +178,8 @@ class GameplayManager : public engine::Behaviour {
     double countdownPassAt_ = 0.0;
     /// The mine's whole time, as the scene gives it.
     float sceneTime_ = 0.0f;
+    /// Whether taps were taken when the pause window opened.
+    bool canMoveBeforePause_ = true;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/physics2d.hpp"
+#include "game/world/block.hpp"
 
 namespace game {
 
@@ -48,6 +49,14 @@ std::vector<engine::GameObject*> Player::hittedBlocks() const {
          engine::Physics2D::OverlapCircleAll(transform().position().xy(), 0.6f, digMask_))
         blocks.push_back(c->gameObject());
     return blocks;
+}
+
+Block* Player::BlockAt(engine::Vector2 cell) const {
+    for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(cell, 0.1f, digMask_))
+        if (c->gameObject()->transform().position().xy() == cell)
+            if (Block* b = c->gameObject()->GetComponent<Block>())
+                return b;
+    return nullptr;
 }
 
 void Player::DeclareFields(engine::FieldTable<Player>& t) {

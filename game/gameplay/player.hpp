@@ -9,6 +9,8 @@
 
 namespace game {
 
+class Block;
+
 /// The miner: keeps its sprite turned the way it walks, carries the fog remover along and says which
 /// blocks are within reach. It never moves itself; the walk-and-dig tick moves it.
 class Player : public engine::Behaviour {
@@ -22,6 +24,8 @@ class Player : public engine::Behaviour {
     void Update() override;
     /// The blocks within reach: every collider on the dig layers within 0.6 of the miner, as their objects.
     std::vector<engine::GameObject*> hittedBlocks() const;
+    /// The diggable block standing on the cell centred on `cell`, or nullptr.
+    Block* BlockAt(engine::Vector2 cell) const;
 
     engine::GameObject* fogRemover() const { return fowDestroyerInst_.get(); }
 

@@ -49,6 +49,8 @@ using Close = KeyedLabel<"window.close">;
 using Next = KeyedLabel<"window.next">;
 using Prev = KeyedLabel<"window.previous">;
 using TimeIsUpDesc = KeyedLabel<"window.timeIsUp">;
+using DigHintDesc = KeyedLabel<"mine.digHint">;
+using ToSurface = KeyedLabel<"mine.toSurface">;
 
 // The carriage window: the go button, the message when the ride is paid, the caption of the ticket price.
 using Go = KeyedLabel<"carriage.go">;

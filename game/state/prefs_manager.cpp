@@ -19,6 +19,7 @@ constexpr std::string_view kSound = "sound";
 constexpr std::string_view kMusic = "music";
 constexpr std::string_view kInitializeSound = "initialize_sound";
 constexpr std::string_view kHelp = "help";
+constexpr std::string_view kDigHint = "hint_dig_refused";
 
 /// Levels are normalised when read: a stored value of 0 or less is replaced by the default first.
 int32_t ReadLevel(std::string_view key, int32_t fallback) {
@@ -123,6 +124,13 @@ void PrefsManager::SetHelpDone(int32_t flag) {
 }
 int32_t PrefsManager::GetHelpDone() {
     return PlayerPrefs::GetInt(kHelp);
+}
+
+void PrefsManager::SetDigHintShown(int32_t flag) {
+    PlayerPrefs::SetInt(kDigHint, flag);
+}
+int32_t PrefsManager::GetDigHintShown() {
+    return PlayerPrefs::GetInt(kDigHint);
 }
 
 }  // namespace game

@@ -55,6 +55,10 @@ class PrefsManager {
     /// 1: the tutorial has been shown.
     static int32_t GetHelpDone();
 
+    static void SetDigHintShown(int32_t flag);
+    /// 1: the hint on where a block can be dug from has been shown once.
+    static int32_t GetDigHintShown();
+
     /// The store keys of one level's unlock flag and stars.
     static std::string LevelUnlockedKey(int32_t level);
     static std::string LevelStarsKey(int32_t level);

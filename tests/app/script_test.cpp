@@ -8,6 +8,18 @@
 
 using app::Script;
 
+TEST(Script, ParsesADragAndTheBackKey) {
+    Script s = Script::Parse("drag 640 300 -20.5 250\nback\n", "s.txt");
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].op, Script::Op::kDrag);
+    EXPECT_FLOAT_EQ(c[0].x, 640);
+    EXPECT_FLOAT_EQ(c[0].y, 300);
+    EXPECT_FLOAT_EQ(c[0].dx, -20.5f);
+    EXPECT_FLOAT_EQ(c[0].dy, 250);
+    EXPECT_EQ(c[1].op, Script::Op::kBack);
+}
+
 TEST(Script, ParsesEveryCommandSkippingCommentsAndBlankLines) {
     Script s = Script::Parse(
         "# a session\n\n"
@@ -69,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"TapCellNotANumber", "tap-cell x 2", "tap-cell: 'x' is not a number"},
                       BadLine{"TapCutExponent", "tap 1 2e", "tap: '2e' is not a number"},
                       BadLine{"PressWithoutName", "press", "press: expected"},
+                      BadLine{"DragThreeNumbers", "drag 1 2 3", "drag: expected"},
+                      BadLine{"DragNotANumber", "drag 1 2 3 far", "drag: 'far' is not a number"},
+                      BadLine{"BackWithArgument", "back twice", "back: expected no arguments"},
                       BadLine{"DumpWithArgument", "dump now", "dump: expected no arguments"},
                       BadLine{"ScreenshotWithoutFile", "screenshot", "screenshot: expected"},
                       BadLine{"QuitWithArgument", "quit 0", "quit: expected"},

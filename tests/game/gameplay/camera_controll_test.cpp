@@ -114,13 +114,17 @@ TEST_F(MineScenario, TheCameraFollowsTheMinerAsDrawn) {
     ASSERT_EQ(grid->path->size(), 6u);
     engine::Camera* cam = engine::Camera::main();
     int checked = 0, between = 0;
+    bool approaching = false;
     for (int i = 0; i < 300; ++i) {
         float before = cam->transform().position().x;
         engine->Frame(0.01f);  // half a step: the drawn and the simulated miner differ
         float miner = player->transform().drawnPosition().x;
         if (miner != MinerPos().x)
             ++between;
-        float expected = std::fabs(before - miner) > 1.5f ? before + (miner - before) * 3.0f * 0.01f : before;
+        // The approach starts outside the dead zone and runs until the miner is inside the inner zone.
+        float distance = std::fabs(before - miner);
+        approaching = distance > 1.5f || (approaching && distance > 0.25f);
+        float expected = approaching ? before + (miner - before) * 3.0f * 0.01f : before;
         EXPECT_FLOAT_EQ(cam->transform().position().x, std::clamp(expected, lo, hi)) << "frame " << i;
         if (expected != before && expected < hi)
             ++checked;
@@ -129,6 +133,49 @@ TEST_F(MineScenario, TheCameraFollowsTheMinerAsDrawn) {
     }
     EXPECT_GT(checked, 10) << "the walk took the miner out of the dead zone";
     EXPECT_GT(between, 100) << "frames that fall between two steps";
+}
+
+// Following the miner down a shaft of ladders at 60 Hz, the camera moves on every frame by an even step:
+// an approach, once started at the dead zone's edge, runs on until the miner is inside the inner zone, so
+// it no longer starts and stops on alternate frames.
+TEST_F(MineScenario, TheFollowingCameraStepsEvenlyOnEveryFrame) {
+    Load();
+    constexpr int kX = 10, kTop = 14, kBottom = 8;
+    for (int y = kTop; y >= kBottom; --y) {
+        Clear(kX, y);
+        if (y < kTop)
+            PutLadder(kX, y);
+    }
+    PlaceMiner(kX, kTop);
+    Frames(1);
+    TapCell(kX, kBottom);
+    ASSERT_TRUE(grid->path && grid->path->size() == static_cast<size_t>(kTop - kBottom));
+    engine::Camera* cam = engine::Camera::main();
+    const float dt = 1.0f / 60.0f;
+    std::vector<float> steps;  // the camera's screen step of every frame, in pixels
+    for (int i = 0; i < 600; ++i) {
+        float before = cam->transform().position().y;
+        engine->Frame(dt);
+        steps.push_back((before - cam->transform().position().y) / cam->UnitsPerPixel());
+        if (!grid->path->empty())
+            continue;
+        if (steps.back() == 0.0f && i > 0)
+            break;
+    }
+    ASSERT_EQ(Round(MinerPos().y), kBottom) << "the walk ended";
+    // The follow: from the first frame that moves the camera to the last.
+    auto first = std::find_if(steps.begin(), steps.end(), [](float s) { return s != 0.0f; });
+    auto last = std::find_if(steps.rbegin(), steps.rend(), [](float s) { return s != 0.0f; }).base();
+    std::vector<float> follow(first, last);
+    ASSERT_GT(follow.size(), 60u) << "a second of following at least";
+    float worst = 0.0f;
+    for (size_t i = 1; i < follow.size(); ++i) {
+        ASSERT_GT(follow[i], 0.0f) << "the camera moved on every frame of the follow (frame " << i << ")";
+        worst = std::max(worst, std::fabs(follow[i] - follow[i - 1]) / follow[i - 1]);
+    }
+    RecordProperty("followFrames", std::to_string(follow.size()));
+    RecordProperty("worstStepChange", std::to_string(worst));
+    EXPECT_LE(worst, 0.10f);
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ struct CameraFollow : MineScenario {
         Load();
         cam = engine::Camera::main();
         cam->transform().SetPosition(Vector3(camera.x, camera.y, cam->transform().position().z));
+        // A frame with the miner under the camera ends the approach the start may have begun.
+        player->transform().SetPosition(camera);
+        Frames(1);
         player->transform().SetPosition(miner);
     }
     Vector3 At() const { return cam->transform().position(); }
@@ -71,8 +74,10 @@ TEST_F(CameraFollow, StaysInsideTheDeadZoneAndApproachesOutsideIt) {
     EXPECT_FLOAT_EQ(At().y, 10.0f + 3.0f * (3.0f * 0.02f)) << "Smothing 3 at 0.02 s per frame";
     EXPECT_FLOAT_EQ(At().x, 10.0f);
     Frames(200);
-    EXPECT_LE(13.0f - At().y, 1.5f);
-    EXPECT_GT(13.0f - At().y, 1.4f) << "it stops at the margin, not on the miner";
+    // Once started, the approach runs until the miner is inside the inner zone of 0.25.
+    EXPECT_LE(13.0f - At().y, 0.25f);
+    EXPECT_GT(13.0f - At().y, 0.25f * (1.0f - 3.0f * 0.02f))
+        << "it stops at the inner zone, not on the miner";
 }
 
 TEST_F(CameraFollow, ClampsToTheBoundsWithTheCentreUpToTheTopEdge) {
