@@ -41,6 +41,7 @@
 #include "game/i18n/window_labels.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/town/bank.hpp"
+#include "game/town/game_ending.hpp"
 #include "game/town/sklep.hpp"
 #include "game/town/woz.hpp"
 #include "game/world/block.hpp"
@@ -125,6 +126,7 @@ void RegisterGameComponents() {
     RegisterComponent<Bank>("Bank");
     RegisterComponent<Sklep>("Sklep");
     RegisterComponent<Woz>("Woz");
+    RegisterComponent<GameEnding>("GameEnding");
     RegisterComponent<Block>("Block");
     RegisterComponent<FowDestroyer>("FowDestroyer");
     RegisterComponent<Grid>("Grid");
