@@ -15,6 +15,7 @@
 #include "game/gameplay/player.hpp"
 #include "game/hud/floating_text_controller.hpp"
 #include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
@@ -70,18 +71,13 @@ void GameplayManager::Start() {
     Manager::Instance().SetPlayerCanMove(true);
     SetSlider();
 
-    bool pl = LanguageDetect::IsPolish(lang_);
-    notEnoughEnergyTranslate = pl ? "Mam za mało energii!\nPora odwiedzić sklep..."
-                                  : "I do not have enough energy!\nIt's time to visit the shop ...";
-    cantDigHereTranslate = pl ? "Nie mogę tu kopać!\nTo grozi wypadkiem..."
-                              : "I can not dig here!\nThis may cause an accident ...";
-    notEnoughLaddersTranslate = pl ? "Zabrakło mi drabin!\nPora odwiedzić sklep..."
-                                   : "I ran out of the ladders!\nIt's time to visit the shop ...";
-    backpackIsFullTranslate =
-        pl ? "Mam za mało miejsca w plecaku!\nPora odwiedzić bank..."
-           : "I do not have enough space in my backpack!\nIt's time to visit the bank ...";
-    goldTranslate = pl ? " ZŁOTO!" : " GOLD!";
-    diamondTranslate = pl ? " DIAMENT!" : " DIAMOND!";
+    const TextTable& texts = Texts::ForDevice(lang_);
+    notEnoughEnergyTranslate = texts.Get("mine.notEnoughEnergy");
+    cantDigHereTranslate = texts.Get("mine.cannotDigHere");
+    notEnoughLaddersTranslate = texts.Get("mine.noLadders");
+    backpackIsFullTranslate = texts.Get("mine.backpackIsFull");
+    goldTranslate = texts.Get("mine.gold");
+    diamondTranslate = texts.Get("mine.diamond");
 }
 
 void GameplayManager::SetSlider() {

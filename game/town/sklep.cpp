@@ -10,7 +10,7 @@
 #include "game/hud/bank_display.hpp"
 #include "game/hud/energy_display.hpp"
 #include "game/hud/floating_text_controller.hpp"
-#include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
 #include "game/world/fow_destroyer.hpp"
@@ -35,10 +35,10 @@ void Sklep::Awake() {
 
 void Sklep::Start() {
     Show(shopWindow, false);
-    const bool pl = LanguageDetect::IsPolish(LanguageDetect::GetLanguage());
-    notEnoughCoins = pl ? "Za mało monet!" : "Not enough coins!";
-    notEnoughDiamonds = pl ? "Za mało diamentów!" : "Not enough diamonds!";
-    transactionSuccess = pl ? "Przedmiot kupiony!" : "Item bought!";
+    const TextTable& texts = Texts::ForDevice();
+    notEnoughCoins = texts.Get("shop.notEnoughCoins");
+    notEnoughDiamonds = texts.Get("shop.notEnoughDiamonds");
+    transactionSuccess = texts.Get("shop.itemBought");
     if (engine::AudioSource* a = audioSource_.get())
         a->clip = buySound;
 }
