@@ -7,7 +7,7 @@
 # later one and every mine gets every seed. --in-a-row plays from the title screen through the mines one
 # after another, as a player does; a run then stops at the first mine it loses. Runs go side by side,
 # AUTOPLAY_JOBS at a time (default: the number of cores). Uses build/release, brought up to date first
-# (so that it plays the mines of content/ as they stand).
+# (so that it plays the mines of content/ as they stand; AUTOPLAY_BUILD=0 skips that).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=build/release/tarrowby
@@ -35,7 +35,9 @@ done
 if [ ${#seeds[@]} -eq 0 ]; then
     seeds=($(seq 1 50))
 fi
-if [ -d build/release ]; then
+if [ "${AUTOPLAY_BUILD:-1}" = 0 ]; then
+    :  # the caller has built it
+elif [ -d build/release ]; then
     cmake --build build/release --target tarrowby >/dev/null
 else
     ./scripts/build.sh release >/dev/null
@@ -43,6 +45,10 @@ fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 jobs=${AUTOPLAY_JOBS:-$(nproc)}
+# The runs play a copy of the program and its content, so that a build meanwhile changes nothing.
+cp "$exe" "$out/tarrowby"
+cp -r build/release/content "$out/content"
+exe=$out/tarrowby
 
 run() {  # name, then the program's arguments; every line of stdout is one mine's result
     local name=$1
@@ -77,7 +83,7 @@ import json, pathlib, statistics, sys
 out, in_a_row, runs, scenes = pathlib.Path(sys.argv[1]), sys.argv[2] == "1", int(sys.argv[3]), pathlib.Path(sys.argv[4])
 by_mine = {}
 for f in sorted(out.iterdir()):
-    if f.suffix == ".err":
+    if f.suffix == ".err" or f.is_dir() or f.name == "tarrowby":
         continue
     for line in f.read_text().splitlines():
         r = json.loads(line)

@@ -10,7 +10,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/state/prefs_manager.hpp"
 
 namespace game {
@@ -38,7 +38,7 @@ void Write(engine::GameObject* go, const std::string& text) {
 }  // namespace
 
 void GameEnding::Show() {
-    bool polish = LanguageDetect::IsPolish(LanguageDetect::GetLanguage());
+    const TextTable& texts = Texts::ForDevice();
     const engine::ContentLibrary& content = engine::RunContext::Current().content();
     mines_ = 0;
     while (content.SceneExists("01_mine" + std::to_string(mines_ + 1)))
@@ -57,22 +57,22 @@ void GameEnding::Show() {
         // A stored count outside 0..3 (an edited save) shows as what it can be.
         int32_t stars = std::clamp(PrefsManager::GetLevelStars(n), 0, 3);
         total_ += stars;
-        Write(FindUnder(*rowObject, row + "Label"), (polish ? "Kopalnia " : "Mine ") + std::to_string(n));
+        Write(FindUnder(*rowObject, row + "Label"), texts.Format("ending.mine", std::to_string(n)));
         for (int32_t k = 1; k <= 3; ++k)
             if (engine::GameObject* star = FindUnder(*rowObject, row + "Star" + std::to_string(k)))
                 if (auto* image = star->GetComponent<engine::Image>())
                     image->SetSprite(k <= stars ? kStarEarned : kStarMissed);
     }
     std::string count = std::to_string(total_) + " / " + std::to_string(3 * mines_);
-    Write(FindUnder(panel, "EndingTotal"), (polish ? "Gwiazdki: " : "Stars: ") + count);
-    Write(FindUnder(panel, "EndingTitle"),
-          polish ? "Wszystkie kopalnie ukończone!" : "Every mine is done!");
+    Write(FindUnder(panel, "EndingTotal"), texts.Format("ending.total", count));
+    Write(FindUnder(panel, "EndingTitle"), texts.Get("ending.title"));
     panel.SetActive(true);
 }
 
 void GameEnding::DeclareFields(engine::FieldTable<GameEnding>& t) {
-    t.ReadOnly<int32_t>("mines", [](const GameEnding& e) { return e.mines_; })
-        .ReadOnly<int32_t>("totalStars", [](const GameEnding& e) { return e.total_; });
+    t.ReadOnly<int32_t>("mines", [](const GameEnding& e) {
+         return e.mines_;
+     }).ReadOnly<int32_t>("totalStars", [](const GameEnding& e) { return e.total_; });
 }
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/field_codec.hpp"
 #include "engine/core/content_library.hpp"
+#include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/load_context.hpp"

@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCombination{"UntilWithoutAutoplay", {"--autoplay-until", "2"}, "needs --autoplay"},
         BadCombination{"AutoplayAndScript", {"--autoplay", "--script", "s.txt"}, "give one"},
         BadCombination{"AutoplayRecorded", {"--autoplay", "--record", "r.txt"}, "cannot be recorded"},
-        BadCombination{"AutoplayFromADemo", {"--autoplay", "--scene", "engine_demo"}, "start scene or a mine"},
+        BadCombination{
+            "AutoplayFromADemo", {"--autoplay", "--scene", "engine_demo"}, "start scene or a mine"},
         BadCombination{
             "AutoplayFirstFrame", {"--autoplay", "--exit-after-first-frame"}, "cannot be combined"}),
     [](const ::testing::TestParamInfo<BadCombination>& i) { return std::string(i.param.name); });

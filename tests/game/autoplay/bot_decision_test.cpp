@@ -220,12 +220,13 @@ TEST_P(BotExplores, AlongTheRowsWhereHeSawGold) {
     EXPECT_EQ(*memory.target, e.target);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Situations, BotExplores,
-    ::testing::Values(Exploring{"NoGoldSeenYetTheNearestWay", {}, {0, 1}},
-                      Exploring{"GoldSeenInTheGalleryRow", {3}, {5, 3}},
-                      Exploring{"GoldSeenBesideTheGalleryRow", {4}, {5, 3}},
-                      Exploring{"GoldSeenDownWhereHeStands", {1}, {0, 1}}),
-    [](const ::testing::TestParamInfo<Exploring>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Situations, BotExplores,
+                         ::testing::Values(Exploring{"NoGoldSeenYetTheNearestWay", {}, {0, 1}},
+                                           Exploring{"GoldSeenInTheGalleryRow", {3}, {5, 3}},
+                                           Exploring{"GoldSeenBesideTheGalleryRow", {4}, {5, 3}},
+                                           Exploring{"GoldSeenDownWhereHeStands", {1}, {0, 1}}),
+                         [](const ::testing::TestParamInfo<Exploring>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace
