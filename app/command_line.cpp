@@ -155,6 +155,7 @@ const char* UsageText() {
            "  --autoplay                the built-in player plays from the start scene through every mine,\n"
            "                            one JSON line per mine on stdout; exit 0 when every mine was won\n"
            "  --autoplay-until N        with --autoplay: stop after mine N\n"
+           "                            (--scene 01_mineN --autoplay-until N plays mine N alone)\n"
            "  --no-render               with --headless: run the game without drawing anything\n"
            "  --help                    show this text\n";
 }
@@ -196,8 +197,10 @@ std::string CheckCombination(const CommandLine& cl) {
         return "--autoplay and --script both drive the game; give one of them";
     if (cl.autoplay && cl.record)
         return "--autoplay cannot be recorded (--record takes the taps of a person)";
-    if (cl.autoplay && cl.scene)
-        return "--autoplay starts from the start scene; --scene cannot be given with it";
+    // The bot plays from the title screen or from a mine (one mine alone with --autoplay-until).
+    if (cl.autoplay && cl.scene && *cl.scene != "00_start" && cl.scene->rfind("01_mine", 0) != 0)
+        return "--autoplay plays from the start scene or a mine (--scene 01_mineN), not from '" + *cl.scene +
+               "'";
     if (cl.autoplay && cl.exitAfterFirstFrame)
         return "--autoplay and --exit-after-first-frame cannot be combined";
     return {};

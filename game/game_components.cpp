@@ -36,6 +36,7 @@
 #include "game/i18n/title_translate.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/town/bank.hpp"
+#include "game/town/game_ending.hpp"
 #include "game/town/sklep.hpp"
 #include "game/town/woz.hpp"
 #include "game/world/block.hpp"
@@ -123,6 +124,7 @@ void RegisterGameComponents() {
     RegisterComponent<Bank>("Bank");
     RegisterComponent<Sklep>("Sklep");
     RegisterComponent<Woz>("Woz");
+    RegisterComponent<GameEnding>("GameEnding");
     RegisterComponent<Block>("Block");
     RegisterComponent<FowDestroyer>("FowDestroyer");
     RegisterComponent<Grid>("Grid");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,9 @@ constexpr int32_t kLaddersHome = 4;
 constexpr int32_t kEnergyHome = 10;
 /// A pack of ladders is bought whenever fewer than this are left: the deep mines use many.
 constexpr int32_t kLaddersRestock = 16;
+/// What exploring away from the rows where he has seen gold counts against a way into the fog, in
+/// seconds: gold lies in seams, and the country rock between them holds none.
+constexpr float kBarrenRowSeconds = 30.0f;
 /// How far off a building he stands before tapping it, so that he walks in.
 constexpr float kBuildingOff = 3.0f;
 
@@ -40,6 +44,7 @@ class Decider {
     }
 
     Intent Run() {
+        NoteGoldRows();
         RoutePlanner plan(view_, means_, memory_.refused);
         ChooseErrand();
         if (memory_.errand != Errand::None)
@@ -79,6 +84,17 @@ class Decider {
     bool IsGold(int32_t x, int32_t y) const {
         const MineView::Cell& cell = view_.At(x, y);
         return cell.kind == MineView::Kind::Block && cell.goldValue > 0;
+    }
+    void NoteGoldRows() {
+        for (int32_t x = 0; x < view_.width(); ++x)
+            for (int32_t y = 0; y < view_.height(); ++y)
+                if (IsGold(x, y))
+                    memory_.goldRows.insert(y);
+    }
+    /// Whether row y lies in or beside a row where he has seen gold (any row, before he has seen any).
+    bool BySeam(int32_t y) const {
+        const std::set<int32_t>& rows = memory_.goldRows;
+        return rows.empty() || rows.count(y - 1) || rows.count(y) || rows.count(y + 1);
     }
     /// The walk back to the bank from (x, y): along the surface to its column, then up the rows between.
     float SecondsBack(int32_t x, int32_t y) const {
@@ -174,8 +190,9 @@ class Decider {
                 if (!mine.Reaches(x, y) || view_.At(x, y).kind == MineView::Kind::Fog || AtMiner(x, y) ||
                     !ByFog(x, y) || memory_.untappable.count(mine.Index(x, y)))
                     continue;
-                // Deeper rows hold as much gold as the upper ones; prefer what is near and keep to one shaft.
-                float t = mine.SecondsTo(x, y) + kBankDistanceWeight * SecondsBack(x, y);
+                // Prefer what is near, along the seams he has found, and keep to one shaft.
+                float t = mine.SecondsTo(x, y) + kBankDistanceWeight * SecondsBack(x, y) +
+                          (BySeam(y) ? 0.0f : kBarrenRowSeconds);
                 if (t < nearest) {
                     nearest = t;
                     best = {x, y};

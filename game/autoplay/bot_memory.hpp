@@ -24,6 +24,8 @@ struct BotMemory {
     /// The cell he is making for: a gold block, or an open cell beside the fog.
     std::optional<std::pair<int32_t, int32_t>> target;
     bool targetIsGold = false;
+    /// The rows in which he has seen gold in this mine: where its seams run.
+    std::set<int32_t> goldRows;
     /// Decisions in a row that found nothing to do.
     int32_t stuck = 0;
     /// The presses still to make in the shop, in order (object names).

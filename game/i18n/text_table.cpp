@@ -8,7 +8,7 @@
 namespace game {
 namespace {
 
-constexpr std::array<std::string_view, 51> kKeys = {
+constexpr std::array<std::string_view, 56> kKeys = {
     // The start scene's menu and options.
     "menu.start",
     "menu.options",
@@ -33,6 +33,11 @@ constexpr std::array<std::string_view, 51> kKeys = {
     "carriage.go",
     "carriage.rideIsPaid",
     "carriage.ticketCaption",
+    // The carriage window after the last mine: its title, a mine's row ("{0}" is its number) and the
+    // stars over every mine ("{0}" is "earned / possible").
+    "ending.title",
+    "ending.mine",
+    "ending.total",
     // The more-games window's three entries.
     "moreGames.game1Title",
     "moreGames.game1Desc",
@@ -59,6 +64,8 @@ constexpr std::array<std::string_view, 51> kKeys = {
     "mine.backpackIsFull",
     "mine.gold",
     "mine.diamond",
+    "mine.digHint",
+    "mine.toSurface",
     // The tutorial pages; the last one is followed by the feedback address.
     "help.page1",
     "help.page2",

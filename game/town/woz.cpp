@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/content_library.hpp"
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/load_context.hpp"
+#include "engine/core/run_context.hpp"
 #include "engine/core/time.hpp"
 #include "engine/runtime/engine.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
@@ -26,6 +28,8 @@ void Woz::Start() {
     Show(wozShopWindow, false);
     Show(showPriceWindow, false);
     Show(nextMineWindow, false);
+    if (ending)
+        ending->gameObject()->SetActive(false);
 }
 
 void Woz::Update() {
@@ -105,8 +109,15 @@ void Woz::GoToNextMine() {
     int32_t n = gameplayManager_->nrPoziomu;
     if (n < 1)
         return;
-    // After the last mine no such scene exists: the load is refused and this window stays open.
-    engine::SceneManager::LoadScene("01_mine" + std::to_string(static_cast<int64_t>(n) + 1));
+    std::string next = "01_mine" + std::to_string(static_cast<int64_t>(n) + 1);
+    // After the last mine there is no ride on: the window shows the stars of the whole game instead.
+    if (ending && !engine::RunContext::Current().content().SceneExists(next)) {
+        Show(nextMineWindow, false);
+        Show(showPriceWindow, false);
+        ending->Show();
+        return;
+    }
+    engine::SceneManager::LoadScene(next);
 }
 
 void Woz::DeclareFields(engine::FieldTable<Woz>& t) {
@@ -119,6 +130,7 @@ void Woz::DeclareFields(engine::FieldTable<Woz>& t) {
         .Field("star1", &Woz::star1, true)
         .Field("star2", &Woz::star2, true)
         .Field("star3", &Woz::star3, true)
+        .Field("ending", &Woz::ending)
         .CheckedField("leaveSpeed", &Woz::leaveSpeed,
                       [](const float& v, engine::LoadContext& ctx) {
                           if (!(v >= 0.0f && v <= 1000.0f))

@@ -4,6 +4,7 @@
 #include "engine/core/field_table_fwd.hpp"
 #include "engine/core/layer_mask.hpp"
 #include "game/town/building.hpp"
+#include "game/town/game_ending.hpp"
 
 namespace game {
 
@@ -22,6 +23,8 @@ class Woz : public Building {
     engine::Ref<engine::Animator> star1;
     engine::Ref<engine::Animator> star2;
     engine::Ref<engine::Animator> star3;
+    /// The panel shown instead of a ride after the last mine; none: the window stays as it is.
+    engine::Ref<GameEnding> ending;
     /// When the time is up the carriage leaves without the miner: it drives off to the right, gaining
     /// speed up to `leaveSpeed` (world units per second) within its first second, and stops for good
     /// `leaveDistance` units from where it stood, out of the mine's view.
@@ -39,7 +42,8 @@ class Woz : public Building {
     void OpenWoz();
     /// Closes the window and gives the player back control; a completed mine stays completed.
     void BackToMineButton();
-    /// Loads the next mine's scene ("01_mine" and this mine's number + 1).
+    /// Loads the next mine's scene ("01_mine" and this mine's number + 1); after the last mine the
+    /// window shows the ending instead.
     void GoToNextMine();
 
     /// The level clock's value when the carriage started: the mine's full time.

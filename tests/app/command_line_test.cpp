@@ -93,6 +93,8 @@ TEST(CommandLine, AutoplayOptions) {
     EXPECT_EQ(app::CheckCombination(cl), "");
     ASSERT_TRUE(Parse({"--autoplay"}, cl, error));
     EXPECT_EQ(app::CheckCombination(cl), "") << "a windowed demo";
+    ASSERT_TRUE(Parse({"--autoplay", "--scene", "01_mine7", "--autoplay-until", "7"}, cl, error));
+    EXPECT_EQ(app::CheckCombination(cl), "") << "one mine from a direct start";
     ASSERT_TRUE(Parse({}, cl, error));
     EXPECT_FALSE(cl.autoplay || cl.noRender || cl.autoplayUntil);
     for (const char* bad : {"0", "-1", "x", "1000001"})
@@ -125,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCombination{"UntilWithoutAutoplay", {"--autoplay-until", "2"}, "needs --autoplay"},
         BadCombination{"AutoplayAndScript", {"--autoplay", "--script", "s.txt"}, "give one"},
         BadCombination{"AutoplayRecorded", {"--autoplay", "--record", "r.txt"}, "cannot be recorded"},
-        BadCombination{"AutoplayFromAScene", {"--autoplay", "--scene", "01_mine2"}, "start scene"},
+        BadCombination{
+            "AutoplayFromADemo", {"--autoplay", "--scene", "engine_demo"}, "start scene or a mine"},
         BadCombination{
             "AutoplayFirstFrame", {"--autoplay", "--exit-after-first-frame"}, "cannot be combined"}),
     [](const ::testing::TestParamInfo<BadCombination>& i) { return std::string(i.param.name); });

@@ -193,97 +193,87 @@ MINES = [
         Art(6, 0, column("L", 5)),
         Art(5, 5, cave(4, 2, ore="2", left_ore=True, roof=False)),
     ]),
-    # Mine 4: under a grey sky a stone band at depth 5 lets the miner through three gaps only; a
-    # vein below it, a cave further down.
-    Mine(4, "Ashen Flats", 26, 22, STORM, pace=0.05, seams=[(0, 2), (9, 10), (16, 17)], art=[
+    # Mine 4: under a grey sky a stone band at depth 4 lets the miner through three gaps only; a seam
+    # and a vein below it.
+    Mine(4, "Ashen Flats", 26, 20, STORM, time=240, seams=[(0, 2)], art=[
         Art(2, 0, ["D"]),
-        Art(0, 5, [stripe(0, 25, gaps=(4, 13, 22))]),
-        Art(8, 7, ["3333"]),
-        Art(15, 11, cave(5, 2, left_ore=True)),
-        Art(3, 14, ["SSSS", "S33S", "S33S"]),
-        Art(22, 17, ["333"]),
+        Art(0, 4, [stripe(0, 25, gaps=(4, 13, 22))]),
+        Art(8, 6, ["333"]),
     ]),
     # Mine 5: dusk; a stone wall splits the field down its middle, two bands cross it, an old shaft
-    # on the far side reaches a cave at depth 14.
-    Mine(5, "Rosewater Ridge", 28, 26, DUSK, pace=0.046, seams=[(0, 2), (10, 11), (19, 20), (22, 23)], art=[
+    # on the far side reaches a cave at depth 10.
+    Mine(5, "Rosewater Ridge", 28, 22, DUSK, time=340, seams=[(0, 2)], art=[
         Art(2, 0, ["D"]),
-        Art(14, 0, column("S", 14)),
-        Art(0, 6, [stripe(0, 27, gaps=(3, 10, 20))]),
-        Art(0, 15, [stripe(0, 27, gaps=(7, 18, 25))]),
-        Art(24, 0, column("L", 13)),
-        Art(19, 13, cave(5, 2, left_ore=True)),
-        Art(5, 10, ["3333", "SSSS"]),
-        Art(9, 20, ["S3333S", "SSSSSS"]),
+        Art(14, 0, column("S", 12)),
+        Art(0, 5, [stripe(0, 27, gaps=(3, 10, 20))]),
+        Art(0, 12, [stripe(0, 27, gaps=(7, 18, 25))]),
+        Art(24, 0, column("L", 10)),
+        Art(19, 10, cave(5, 2, left_ore=True)),
+        Art(5, 8, ["3333", "SSSS"]),
     ]),
     # Mine 6: night, the lamp's mine: deep veins in stone pockets spread wide under the fog.
-    Mine(6, "Lantern Hollow", 30, 30, NIGHT, pace=0.048, seams=[(0, 2), (9, 10), (19, 20), (26, 27)], art=[
+    Mine(6, "Lantern Hollow", 30, 24, NIGHT, time=410, seams=[(0, 3)], art=[
         Art(2, 0, ["D"]),
-        Art(0, 8, [stripe(0, 29, gaps=(2, 15, 27))]),
-        Art(0, 18, [stripe(0, 29, gaps=(9, 22))]),
-        Art(21, 0, column("L", 8)),
-        Art(4, 11, ["SSSSS", "S333S", "SSSSS"]),
-        Art(18, 12, cave(6, 3, left_ore=True)),
-        Art(2, 22, ["S33333", "SSSSSS"]),
-        Art(24, 24, ["333", "333"]),
+        Art(0, 6, [stripe(0, 29, gaps=(2, 15, 27))]),
+        Art(0, 14, [stripe(0, 29, gaps=(9, 22))]),
+        Art(21, 0, column("L", 6)),
+        Art(4, 9, ["SSSSS", "S333S", "SSSSS"]),
+        Art(18, 8, cave(6, 2)),
     ]),
     # Mine 7: a red canyon at noon; walls and bands make a maze of stone, the shaft stops short of
     # the richest cave.
-    Mine(7, "Red Mesa", 32, 36, RED_CANYON, pace=0.048, seams=[(0, 2), (11, 12), (21, 22), (26, 27), (30, 31), (33, 34)], art=[
+    Mine(7, "Red Mesa", 32, 26, RED_CANYON, time=510, seams=[(0, 3)], art=[
         Art(2, 0, ["D"]),
-        Art(10, 0, column("S", 20)),
-        Art(22, 6, column("S", 24)),
-        Art(0, 7, [stripe(0, 31, gaps=(4, 16, 28))]),
-        Art(0, 17, [stripe(0, 31, gaps=(6, 19, 26))]),
-        Art(0, 27, [stripe(0, 31, gaps=(2, 14, 30))]),
-        Art(27, 0, column("L", 10)),
-        Art(12, 10, ["SSSSSS", "S3333S", "SSSSSS"]),
-        Art(23, 20, cave(6, 3, left_ore=True)),
-        Art(3, 30, ["S33333S", "S33333S", "SSSSSSS"]),
+        Art(10, 0, column("S", 14)),
+        Art(22, 4, column("S", 18)),
+        Art(0, 6, [stripe(0, 31, gaps=(4, 16, 28))]),
+        Art(0, 13, [stripe(0, 31, gaps=(6, 19, 26))]),
+        Art(0, 20, [stripe(0, 31, gaps=(2, 14, 30))]),
+        Art(27, 0, column("L", 7)),
+        Art(12, 8, ["SSSSSS", "S3333S", "SSSSSS"]),
+        Art(23, 15, cave(6, 2)),
+        Art(3, 22, ["S333S", "SSSSS"]),
     ]),
     # Mine 8: a sandstorm; wide stone floors with few gaps, rich pockets sealed in stone.
-    Mine(8, "Dust Devil Draw", 34, 42, SANDSTORM, pace=0.046, seams=[(0, 2), (12, 13), (23, 24), (34, 35)], art=[
+    Mine(8, "Dust Devil Draw", 34, 28, SANDSTORM, time=540, seams=[(0, 3)], art=[
         Art(2, 0, ["D"]),
-        Art(0, 8, [stripe(0, 33, gaps=(11, 30))]),
-        Art(0, 18, [stripe(0, 33, gaps=(3, 24))]),
-        Art(0, 28, [stripe(0, 33, gaps=(16,))]),
-        Art(17, 0, column("S", 8)),
-        Art(30, 0, column("L", 8)),
-        Art(4, 11, ["SSSSSSS", "S33333S", "SSSSSSS"]),
-        Art(24, 20, cave(7, 3, left_ore=True)),
-        Art(6, 33, ["SSSSSSSS", "S333333S", "S333333S", "SSSSSSSS"]),
-        Art(26, 37, ["3333", "3333"]),
+        Art(0, 6, [stripe(0, 33, gaps=(11, 30))]),
+        Art(0, 13, [stripe(0, 33, gaps=(3, 24))]),
+        Art(0, 20, [stripe(0, 33, gaps=(16,))]),
+        Art(17, 0, column("S", 6)),
+        Art(30, 0, column("L", 6)),
+        Art(4, 8, ["SSSSSSS", "S33333S", "SSSSSSS"]),
+        Art(24, 14, cave(7, 2)),
+        Art(6, 22, ["SSSSSSSS", "S333333S", "SSSSSSSS"]),
     ]),
-    # Mine 9: violet dusk; three walls and four bands, a cave chain at depth 30, and a long way down.
-    Mine(9, "Widow's Reach", 38, 50, VIOLET_DUSK, pace=0.037, seams=[(0, 2), (13, 14), (25, 26), (37, 38)], art=[
+    # Mine 9: violet dusk; two walls and three bands, two caves, and a long way down.
+    Mine(9, "Widow's Reach", 36, 32, VIOLET_DUSK, time=600, seams=[(0, 3)], art=[
         Art(2, 0, ["D"]),
-        Art(12, 4, column("S", 26)),
-        Art(25, 0, column("S", 22)),
-        Art(0, 9, [stripe(0, 37, gaps=(5, 20, 33))]),
-        Art(0, 20, [stripe(0, 37, gaps=(8, 30))]),
-        Art(0, 31, [stripe(0, 37, gaps=(2, 18, 35))]),
-        Art(0, 41, [stripe(0, 37, gaps=(11, 27))]),
-        Art(34, 0, column("L", 9)),
-        Art(14, 12, ["SSSSSSS", "S33333S", "SSSSSSS"]),
-        Art(27, 24, cave(7, 3, left_ore=True)),
-        Art(4, 34, cave(6, 3, left_ore=True)),
-        Art(20, 44, ["S333333S", "S333333S", "SSSSSSSS"]),
+        Art(12, 3, column("S", 18)),
+        Art(24, 0, column("S", 16)),
+        Art(0, 7, [stripe(0, 35, gaps=(5, 20, 31))]),
+        Art(0, 15, [stripe(0, 35, gaps=(8, 28))]),
+        Art(0, 23, [stripe(0, 35, gaps=(2, 18, 33))]),
+        Art(32, 0, column("L", 7)),
+        Art(14, 10, ["SSSSSSS", "S33333S", "SSSSSSS"]),
+        Art(25, 17, cave(7, 2)),
+        Art(4, 25, cave(6, 2)),
+        Art(20, 28, ["S333333S", "SSSSSSSS"]),
     ]),
-    # Mine 10: midnight, the deepest field (40 x 60): stone floors every ten rows, walls between
+    # Mine 10: midnight, the deepest field (40 x 40): stone floors every eight rows, walls between
     # them, two caves and the richest veins at the bottom.
-    Mine(10, "Devil's Deep", 40, 60, MIDNIGHT, pace=0.034, seams=[(0, 2), (14, 15), (26, 27), (38, 39)], art=[
+    Mine(10, "Devil's Deep", 40, 40, MIDNIGHT, time=660, seams=[(0, 3), (12, 12)], art=[
         Art(2, 0, ["D"]),
-        Art(14, 0, column("S", 30)),
-        Art(29, 10, column("S", 40)),
-        Art(0, 10, [stripe(0, 39, gaps=(6, 22, 38))]),
-        Art(0, 20, [stripe(0, 39, gaps=(3, 26))]),
-        Art(0, 30, [stripe(0, 39, gaps=(10, 33))]),
-        Art(0, 40, [stripe(0, 39, gaps=(18, 38))]),
-        Art(0, 50, [stripe(0, 39, gaps=(7, 31))]),
-        Art(37, 0, column("L", 10)),
-        Art(17, 13, ["SSSSSSS", "S33333S", "SSSSSSS"]),
-        Art(31, 23, cave(7, 3, left_ore=True)),
-        Art(3, 43, cave(7, 3, left_ore=True)),
-        Art(16, 53, ["S3333333S", "S3333333S", "SSSSSSSSS"]),
-        Art(33, 55, ["33333", "33333"]),
+        Art(14, 0, column("S", 23)),
+        Art(29, 8, column("S", 28)),
+        Art(0, 7, [stripe(0, 39, gaps=(6, 22, 38))]),
+        Art(0, 15, [stripe(0, 39, gaps=(3, 26))]),
+        Art(0, 23, [stripe(0, 39, gaps=(10, 33))]),
+        Art(0, 31, [stripe(0, 39, gaps=(18, 38))]),
+        Art(37, 0, column("L", 7)),
+        Art(17, 10, ["SSSSSSS", "S33333S", "SSSSSSS"]),
+        Art(31, 17, cave(7, 2)),
+        Art(3, 26, cave(7, 2)),
+        Art(16, 34, ["S33333S", "SSSSSSS"]),
     ]),
 ]

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,5 +170,63 @@ TEST(BotShopping, LaddersShortBuysAPackWhileTheCoinsLast) {
     game::PlanShopping(c, memory);
     EXPECT_TRUE(memory.shopping.empty()) << "a coin short of a pack";
 }
+
+}  // namespace
+
+namespace {
+
+/// The miner in a shaft with nothing of worth in sight: one way into the fog just under him (row 1), the
+/// other at the end of a gallery one row above him (row 3), a few steps further.
+const std::vector<std::string> kTwoWaysIntoTheFog = {
+    "..........",  //
+    "Lddddddddd",  //
+    "Lddddddddd",  //
+    "L.....~ddd",  // the gallery, fog at its end
+    "Mddddddddd",  //
+    "Lddddddddd",  // a ladder cell under him, fog below it
+    "~ddddddddd",
+};
+
+struct Exploring {
+    const char* name;
+    std::set<int32_t> goldRows;
+    std::pair<int32_t, int32_t> target;
+};
+
+void PrintTo(const Exploring& e, std::ostream* os) {
+    *os << e.name;
+}
+
+class BotExplores : public ::testing::TestWithParam<Exploring> {};
+
+// Gold lies in seams: once he has seen gold in a row he explores along it, even a few steps further,
+// rather than into the barren rock beside him.
+TEST_P(BotExplores, AlongTheRowsWhereHeSawGold) {
+    const Exploring& e = GetParam();
+    MineView::Counters c = Provided();
+    MineView view = MineView::FromRows(kTwoWaysIntoTheFog, c);
+    BotSight sight{view};
+    sight.bank = BotSight::Building{0.0f, true};
+    sight.shop = BotSight::Building{4.0f, true};
+    sight.carriage = BotSight::Building{8.0f, true};
+    BotMemory memory;
+    memory.surfaceRow = view.height() - 1;
+    memory.goldRows = e.goldRows;
+    Intent intent = game::Decide(sight, memory);
+    EXPECT_EQ(memory.errand, Errand::None);
+    ASSERT_EQ(intent.kind, Intent::Kind::Walk);
+    ASSERT_TRUE(memory.target.has_value());
+    EXPECT_FALSE(memory.targetIsGold);
+    EXPECT_EQ(*memory.target, e.target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, BotExplores,
+                         ::testing::Values(Exploring{"NoGoldSeenYetTheNearestWay", {}, {0, 1}},
+                                           Exploring{"GoldSeenInTheGalleryRow", {3}, {5, 3}},
+                                           Exploring{"GoldSeenBesideTheGalleryRow", {4}, {5, 3}},
+                                           Exploring{"GoldSeenDownWhereHeStands", {1}, {0, 1}}),
+                         [](const ::testing::TestParamInfo<Exploring>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace

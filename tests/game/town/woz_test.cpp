@@ -9,7 +9,10 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/layer_mask.hpp"
 #include "engine/physics/physics2d.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/state/prefs_manager.hpp"
+#include "game/town/game_ending.hpp"
 #include "game/town/woz.hpp"
 #include "tests/game/gameplay/mine_scenario.hpp"
 
@@ -359,26 +362,72 @@ TEST_F(Carriage, GoLoadsMineTwoWithAFreshRun) {
     EXPECT_EQ(game::PrefsManager::GetLevelUnlocked(2), 1);
 }
 
-// Mine 10 is the last: the carriage asks for mine 11 all the same, no such scene loads and the window
-// stays open, with its Home button as the way out.
-TEST_F(Carriage, AfterTheLastMineTheWindowStaysOpen) {
+// Mine 10 is the last: GO! there rides nowhere. The window shows the ending instead: every mine's stars
+// as stored, their total, and Home back to the title screen.
+struct EndingCase {
+    const char* language;
+    const char* title;
+    const char* mine3;
+    const char* total;
+};
+
+class CarriageEnding : public Carriage, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(CarriageEnding, AfterTheLastMineShowsEveryMinesStarsAndHome) {
+    const EndingCase& c = GetParam();
     LoadOptions o;
     o.scene = "01_mine10";
+    o.language = c.language;
     LoadMine(o);
     EXPECT_EQ(gm->nrPoziomu, 10);
+    // Mines 1 to 9 as an earlier game left them: a mine without a star, and a count an edited save put
+    // out of range, which shows as three.
+    const int stored[] = {3, 2, 1, 0, 3, 3, 2, 7, 1};
+    for (int n = 1; n <= 9; ++n)
+        game::PrefsManager::SetLevelStars(n, stored[n - 1]);
     SetBank(run().TicketPrice());
     StandAtCarriage();
     TapCarriage();
     ASSERT_TRUE(Shown("WozNextMinePanel"));
-    EXPECT_EQ(game::PrefsManager::GetLevelUnlocked(11), 1);
     EXPECT_EQ(game::PrefsManager::GetLevelStars(10), 3);
+    EXPECT_FALSE(Shown("WozEndingPanel")) << "the ending waits for GO!";
     ASSERT_TRUE(Press("WozGo"));
     Frames(1);
     EXPECT_EQ(scene().name(), "01_mine10");
-    EXPECT_TRUE(Shown("WozNextMinePanel"));
-    EXPECT_TRUE(engine->TakeLoadFailure()) << "the load of 01_mine11 was asked for and refused";
-    EXPECT_TRUE(Shown("WozHome"));
+    EXPECT_FALSE(engine->TakeLoadFailure()) << "no ride to a mine 11 was asked for";
+    EXPECT_TRUE(Shown("WozWindow"));
+    EXPECT_FALSE(Shown("WozNextMinePanel"));
+    ASSERT_TRUE(Shown("WozEndingPanel"));
+
+    EXPECT_EQ(TextOf("EndingTitle"), c.title);
+    EXPECT_EQ(TextOf("EndingMine3Label"), c.mine3);
+    EXPECT_EQ(TextOf("EndingTotal"), c.total) << "3+2+1+0+3+3+2+3+1 and 3 for mine 10";
+    const int shown[] = {3, 2, 1, 0, 3, 3, 2, 3, 1, 3};
+    for (int n = 1; n <= 10; ++n) {
+        ASSERT_TRUE(Shown(("EndingMine" + std::to_string(n)).c_str())) << n;
+        for (int k = 1; k <= 3; ++k) {
+            std::string star = "EndingMine" + std::to_string(n) + "Star" + std::to_string(k);
+            engine::GameObject* go = Panel(star.c_str());
+            auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
+            ASSERT_NE(image, nullptr) << star;
+            EXPECT_EQ(image->sprite, k <= shown[n - 1] ? "star_full" : "star_empty") << star;
+        }
+    }
+    auto* ending = Panel("WozEndingPanel")->GetComponent<game::GameEnding>();
+    ASSERT_NE(ending, nullptr);
+    EXPECT_EQ(ending->mines(), 10);
+    EXPECT_EQ(ending->totalStars(), 21);
+
+    ASSERT_TRUE(Press("EndingHome"));
+    Frames(1);
+    EXPECT_EQ(scene().name(), "00_start");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Mine10, CarriageEnding,
+    ::testing::Values(EndingCase{"pl", "Wszystkie kopalnie ukończone!", "Kopalnia 3", "Gwiazdki: 21 / 30"},
+                      EndingCase{"en", "Every mine is done!", "Mine 3", "Stars: 21 / 30"}),
+    [](const ::testing::TestParamInfo<EndingCase>& i) { return std::string(i.param.language); });
 
 TEST_F(Carriage, NoMineNumberGoesNowhere) {
     LoadMine();

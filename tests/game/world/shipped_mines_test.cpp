@@ -28,8 +28,8 @@ struct ShippedMine {
 };
 
 const ShippedMine kMines[] = {
-    {1, 22, 18, 0}, {2, 22, 18, 0}, {3, 24, 20, 1}, {4, 26, 24, 0}, {5, 28, 28, 1},
-    {6, 30, 32, 1}, {7, 32, 38, 1}, {8, 34, 44, 1}, {9, 38, 52, 1}, {10, 40, 62, 1},
+    {1, 22, 18, 0}, {2, 22, 18, 0}, {3, 24, 20, 1}, {4, 26, 22, 0}, {5, 28, 24, 1},
+    {6, 30, 26, 1}, {7, 32, 28, 1}, {8, 34, 30, 1}, {9, 36, 34, 1}, {10, 40, 42, 1},
 };
 
 std::string SceneOf(int n) {
@@ -191,7 +191,7 @@ TEST(ShippedMines, FieldsGrowToTheLargestAtTheEnd) {
     }
     const ShippedMine& last = kMines[std::size(kMines) - 1];
     EXPECT_GE(last.columns, 40);
-    EXPECT_GE(last.rows - 2, 60) << "at least 60 block rows";
+    EXPECT_GE(last.rows - 2, 40) << "at least 40 block rows";
 }
 
 class LevelSelectOffersEveryMine : public StartScenario {};
