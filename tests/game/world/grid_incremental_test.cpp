@@ -77,7 +77,7 @@ TEST_P(IncrementalGrid, EqualsAFullBuildAfterEveryStepOfADig) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, IncrementalGrid, ::testing::Range(1, 11),
-                         [](const auto& info) { return "Mine" + std::to_string(info.param); });
+                         [](const auto& suite) { return "Mine" + std::to_string(suite.param); });
 
 TEST(IncrementalGridLarge, EqualsAFullBuildAfterEveryChangeOnAGeneratedField) {
     testsupport::TempDir dir;
