@@ -27,6 +27,13 @@ class CameraControll : public engine::Behaviour {
     bool IsPanned() const { return panned_; }
     /// Ends a pan: the view heads back to the miner.
     void ReturnToMiner();
+    /// Whether an approach runs on the x and the y axis: a continued mine's camera goes on as it was.
+    bool ApproachingX() const { return approachX_; }
+    bool ApproachingY() const { return approachY_; }
+    void SetApproaching(bool x, bool y) {
+        approachX_ = x;
+        approachY_ = y;
+    }
 
     engine::Vector2 Margin{1, 1};
     engine::Vector2 InnerMargin{0.25f, 0.25f};

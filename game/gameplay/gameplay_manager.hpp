@@ -116,6 +116,7 @@ class GameplayManager : public engine::Behaviour {
 
     Player* player() const { return player_.get(); }
     Grid* grid() const { return grid_.get(); }
+    CameraControll* cameraControll() const { return camera_.get(); }
     engine::GameObject* ladderParent() const { return ladderParent_.get(); }
     engine::GameObject* footprintsParent() const { return footprintsParent_.get(); }
     /// Game seconds since the countdown's last pass.

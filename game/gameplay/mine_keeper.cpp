@@ -14,6 +14,7 @@
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/storage/player_prefs.hpp"
+#include "game/gameplay/camera_controll.hpp"
 #include "game/gameplay/cloud.hpp"
 #include "game/gameplay/foots.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
@@ -268,6 +269,7 @@ void MineKeeper::Apply(GameplayManager& level, const MineSave& save) {
 
     lampLevel_ = save.counters.fogDestroyerSizeMultiplayer;
     camera_ = save.camera;
+    cameraApproach_ = {save.cameraApproachX, save.cameraApproachY};
     serial_ = save.serial;
     resumed_ = true;
     finishResume_ = true;
@@ -330,6 +332,10 @@ MineSave MineKeeper::Capture(GameplayManager& level) const {
     }
     if (engine::Camera* cam = engine::Camera::main())
         s.camera = cam->transform().position();
+    if (CameraControll* follow = level.cameraControll()) {
+        s.cameraApproachX = follow->ApproachingX();
+        s.cameraApproachY = follow->ApproachingY();
+    }
     s.travelDestination = level.travelDestination;
 
     s.blocksGone.resize(blocks_.size());
@@ -397,6 +403,8 @@ void MineKeeper::OnMineLateUpdate(GameplayManager& level) {
         // The camera followed the miner once already this frame, from where the scene placed it.
         if (engine::Camera* cam = engine::Camera::main())
             cam->transform().SetPosition(camera_);
+        if (CameraControll* follow = level.cameraControll())
+            follow->SetApproaching(cameraApproach_.first, cameraApproach_.second);
         lastSignature_ = Signature(level);
         return;
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -84,8 +85,9 @@ class MineKeeper {
     std::vector<engine::Ref<engine::GameObject>> builtMarkers_;
     std::string markerName_;
     uint64_t layout_ = 0;
-    int32_t lampLevel_ = 0;   ///< the lamp level to put back once the fog remover has started
-    engine::Vector3 camera_;  ///< the camera's place to put back after its first follow
+    int32_t lampLevel_ = 0;                 ///< the lamp level to put back once the fog remover has started
+    std::pair<bool, bool> cameraApproach_;  ///< and whether it was approaching the miner on x and y
+    engine::Vector3 camera_;                ///< the camera's place to put back after its first follow
 };
 
 }  // namespace game

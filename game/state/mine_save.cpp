@@ -257,6 +257,8 @@ std::string MineSave::Encode() const {
     w.Vec3(miner);
     w.F32(minerFacing);
     w.Vec3(camera);
+    w.Bool(cameraApproachX);
+    w.Bool(cameraApproachY);
     w.F32(travelDestination.x);
     w.F32(travelDestination.y);
     w.Marks(blocksGone);
@@ -325,6 +327,8 @@ bool MineSave::Decode(std::string_view bytes, MineSave& out, std::string& error)
     s.miner = r.Vec3("miner");
     s.minerFacing = r.F32("miner facing", 1.0f);
     s.camera = r.Vec3("camera");
+    s.cameraApproachX = r.Bool("camera approach");
+    s.cameraApproachY = r.Bool("camera approach");
     s.travelDestination.x = r.F32("destination", kMaxCoordinate);
     s.travelDestination.y = r.F32("destination", kMaxCoordinate);
     s.blocksGone = r.Marks("blocks", s.blockCount);

@@ -69,6 +69,8 @@ struct MineSave {
     engine::Vector3 miner;
     float minerFacing = 1.0f;  ///< the miner's x scale: 1 right, -1 left
     engine::Vector3 camera;
+    bool cameraApproachX = false;  ///< the camera was on its way to the miner on that axis
+    bool cameraApproachY = false;
     engine::Vector2 travelDestination;
 
     std::vector<bool> blocksGone;  ///< per block of the build: dug away
