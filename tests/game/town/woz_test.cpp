@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StarCase{"At210Three", 210.0f, 0, 3, 3}, StarCase{"Under210Two", 209.9f, 0, 2, 2},
                       StarCase{"At120Two", 120.0f, 0, 2, 2}, StarCase{"Under120One", 119.9f, 0, 1, 1},
                       StarCase{"At30One", 30.0f, 0, 1, 1}, StarCase{"Under30None", 29.9f, 0, 0, 0},
-                      StarCase{"FewerStarsOverwriteMore", 30.0f, 3, 1, 1},
+                      StarCase{"FewerStarsKeepTheRecord", 30.0f, 3, 1, 3},
+                      StarCase{"MoreStarsRaiseTheRecord", 210.0f, 1, 3, 3},
                       StarCase{"NoStarLeavesTheStoredCount", 29.9f, 3, 0, 3}),
     [](const ::testing::TestParamInfo<StarCase>& i) { return std::string(i.param.name); });
 
