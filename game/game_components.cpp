@@ -23,11 +23,13 @@
 #include "game/gameplay/time_left_display.hpp"
 #include "game/hud/backpack_capacity_display.hpp"
 #include "game/hud/bank_display.hpp"
+#include "game/hud/coins_missing.hpp"
 #include "game/hud/diamonds_display.hpp"
 #include "game/hud/energy_display.hpp"
 #include "game/hud/floating_text.hpp"
 #include "game/hud/gold_display.hpp"
 #include "game/hud/ledders_display.hpp"
+#include "game/hud/shop_item_level.hpp"
 #include "game/hud/shop_price_label.hpp"
 #include "game/hud/ticket_price.hpp"
 #include "game/i18n/go.hpp"
@@ -100,6 +102,8 @@ void RegisterGameComponents() {
     RegisterComponent<ShopLampDisplayPrice>("ShopLampDisplayPrice");
     RegisterComponent<ShopPriceLabel>("ShopPriceLabel");
     RegisterComponent<TicketPrice>("TicketPrice");
+    RegisterComponent<CoinsMissing>("CoinsMissing");
+    RegisterComponent<ShopItemLevel>("ShopItemLevel");
     RegisterComponent<TimeLeftDisplay>("TimeLeftDisplay");
     RegisterComponent<Back>("Back");
     RegisterComponent<Paused>("Paused");

@@ -449,8 +449,7 @@ void AutoplayBot::Decide(engine::Scene& scene, const MineView& view) {
     means.walkSeconds = engine::Time::fixedDeltaTime() /
                         (Manager::basePlayerSpeed *
                          (1.0f + Manager::buyBootsExtraSpeed * static_cast<float>(run.BootsMultiplayer())));
-    means.digSeconds = Manager::baseDiggingTime *
-                       (1.0f - Manager::buyExtraMiningTime * static_cast<float>(run.MiningPickMultiplayer()));
+    means.digSeconds = Manager::DigTime(run.MiningPickMultiplayer());
     RoutePlanner plan(view, means, refused_);
 
     int32_t need = c.ticket - c.bank;

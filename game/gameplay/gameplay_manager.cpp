@@ -332,9 +332,7 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject,
     digSoundOn_ = sound;
     digSoundHeld_ = false;
     Manager& m = Manager::Instance();
-    digTime = Manager::baseDiggingTime -
-              Manager::baseDiggingTime *
-                  (Manager::buyExtraMiningTime * static_cast<float>(m.MiningPickMultiplayer()));
+    digTime = Manager::DigTime(m.MiningPickMultiplayer());
     Block* block = digToGoObject->GetComponent<Block>();
     int32_t moveCost = block->moveCost;
     // The block's values are fixed by its template; keep them in case it is gone when the wait ends.

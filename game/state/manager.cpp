@@ -28,6 +28,15 @@ void Manager::StartGame() {
     bootsMultiplayer_ = PrefsManager::GetBootsMultiplayer();
 }
 
+float Manager::DigTime(int32_t pickLevel) {
+    const float t = baseDiggingTime - baseDiggingTime * (buyExtraMiningTime * static_cast<float>(pickLevel));
+    return t > minDiggingTime ? t : minDiggingTime;
+}
+
+bool Manager::MiningPickAtBest(int32_t pickLevel) {
+    return pickLevel == INT32_MAX || !(DigTime(pickLevel + 1) < DigTime(pickLevel));
+}
+
 void Manager::SetTicketPrice(int32_t goldOnStage) {
     ticketPrice_ = Saturating::Mul(goldOnStage / 3, GoldPrice);
 }
