@@ -54,7 +54,9 @@ std::string ShopItemLevel::CurrentText() const {
 void ShopItemLevel::DeclareFields(engine::FieldTable<ShopItemLevel>& t) {
     t.CheckedField("item", &ShopItemLevel::item, [](const ShopItem& v, engine::LoadContext& ctx) {
         if (v < ShopItem::Backpack || v > ShopItem::Miningpick)
-            ctx.Fail("item must be 1 (backpack), 2 (boots), 3 (lamp) or 4 (mining pick): ladders and energy have no level");
+            ctx.Fail(
+                "item must be 1 (backpack), 2 (boots), 3 (lamp) or 4 (mining pick): ladders and energy have "
+                "no level");
     });
 }
 
