@@ -315,16 +315,10 @@ class Session {
             case Script::Op::kTap:
                 Tap({c.x, c.y});
                 return Frame();
-            case Script::Op::kPress: {
-                std::optional<engine::Vector2> centre;
-                for (engine::GameObject* go : engine_->activeScene()->AllObjects())
-                    if (go->name == c.text && (centre = engine::ScreenCentreOf(*go)))
-                        break;
-                if (!centre)
+            case Script::Op::kPress:
+                if (!engine::PressObjectNamed(*engine_->activeScene(), c.text))
                     throw script.Error(c, "press: no visible object named '" + c.text + "'");
-                Tap(*centre);
                 return Frame();
-            }
             case Script::Op::kDump: {
                 // Texts from outside (a device language, a file name) may not be UTF-8: replaced, not thrown.
                 std::string line = StateDump(*engine_).dump(-1, ' ', false,

@@ -81,12 +81,14 @@ add_executable(tarrowby_jni_share_tests
   ${CMAKE_SOURCE_DIR}/tests/engine/platform/jni/jni_fault_injector.cc
   ${CMAKE_SOURCE_DIR}/engine/platform/jni_locale.cpp
   ${CMAKE_SOURCE_DIR}/engine/platform/jni_share.cpp
-  ${CMAKE_SOURCE_DIR}/game/frontend/share_message.cpp)
+  ${CMAKE_SOURCE_DIR}/game/frontend/share_message.cpp
+  ${CMAKE_SOURCE_DIR}/game/i18n/text_table.cpp)
 target_include_directories(tarrowby_jni_share_tests PRIVATE ${CMAKE_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
 target_compile_options(tarrowby_jni_share_tests PRIVATE ${TB_WARNINGS})
 target_compile_definitions(tarrowby_jni_share_tests PRIVATE TARROWBY_JNI_BRIDGE=1
+  TARROWBY_TEXTS_DIR="${CMAKE_SOURCE_DIR}/content/i18n"
   TARROWBY_CONFIGURED_LIBJVM="${JAVA_JVM_LIBRARY}")
-target_link_libraries(tarrowby_jni_share_tests PRIVATE GTest::gtest ${CMAKE_DL_LIBS})
+target_link_libraries(tarrowby_jni_share_tests PRIVATE GTest::gtest nlohmann_json::nlohmann_json ${CMAKE_DL_LIBS})
 add_dependencies(tarrowby_jni_share_tests tarrowby_jni_share_classes)
 
 gtest_discover_tests(tarrowby_jni_share_tests

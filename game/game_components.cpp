@@ -16,6 +16,7 @@
 #include "game/gameplay/camera_controll.hpp"
 #include "game/gameplay/cloud.hpp"
 #include "game/gameplay/cloud_cather.hpp"
+#include "game/gameplay/find_sparkle.hpp"
 #include "game/gameplay/foots.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/gameplay/player.hpp"
@@ -32,15 +33,9 @@
 #include "game/hud/shop_item_level.hpp"
 #include "game/hud/shop_price_label.hpp"
 #include "game/hud/ticket_price.hpp"
-#include "game/i18n/go.hpp"
-#include "game/i18n/level_end_desc.hpp"
-#include "game/i18n/menu_labels.hpp"
-#include "game/i18n/more_games_labels.hpp"
+#include "game/i18n/fixed_label.hpp"
 #include "game/i18n/shop_composed_labels.hpp"
-#include "game/i18n/shop_labels.hpp"
 #include "game/i18n/title_translate.hpp"
-#include "game/i18n/transport.hpp"
-#include "game/i18n/window_labels.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/town/bank.hpp"
 #include "game/town/sklep.hpp"
@@ -85,6 +80,7 @@ void RegisterGameComponents() {
     RegisterComponent<CloudCather>("CloudCather");
     RegisterComponent<Foots>("Foots");
     RegisterComponent<TapMark>("TapMark");
+    RegisterComponent<FindSparkle>("FindSparkle");
     RegisterComponent<GameplayManager>("GameplayManager");
     RegisterComponent<Player>("Player");
     RegisterComponent<BackpackCapacityDisplay>("BackpackCapacityDisplay");

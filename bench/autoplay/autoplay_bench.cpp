@@ -1,14 +1,17 @@
 // The fast mode without pixels: one frame of the first mine while the built-in player plays it, with the
 // window's drawing switched off (budget 0.2 ms) and, for comparison, drawn at 1280x720 on the software
 // renderer; and a whole mine played by the bot without drawing, reported as game time per wall-clock
-// time (budget: at least 200 times real time).
+// time (budget: at least 200 times real time); and the bot's speed in each mine on its own, opened
+// straight away, as game seconds per wall-clock second with nothing drawn.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
+#include "bench/support/bench_mine.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/window/window.hpp"
@@ -115,5 +118,39 @@ void BM_WholeMineBotRunNoRender(benchmark::State& state) {
     state.counters["timesRealTime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
 }
 BENCHMARK(BM_WholeMineBotRunNoRender)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One mine (the argument) from its first frame to the carriage, played by the bot with nothing drawn.
+void BM_BotSpeedPerMine(benchmark::State& state) {
+    const int32_t mine = static_cast<int32_t>(state.range(0));
+    double gameSeconds = 0.0, wallSeconds = 0.0;
+    int64_t won = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto m = std::make_unique<benchsupport::BenchMine>(benchsupport::BenchMine::Options{
+            .dataName = "tarrowby-bot-speed-bench", .scene = "01_mine" + std::to_string(mine)});
+        m->engine->SetRendering(false);
+        game::AutoplayBot::Options b;
+        b.lastMine = mine;
+        b.onMine = [&won](const game::MineResult& r) { won += r.won ? 1 : 0; };
+        game::AutoplayBot bot(b);
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        int64_t frames = 0;
+        while (!bot.finished() && frames < 60 * 60 * 60) {
+            bot.Step();
+            m->engine->Frame(kFrame);
+            ++frames;
+        }
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gameSeconds += static_cast<double>(frames) * kFrame;
+        state.PauseTiming();
+        m.reset();
+        state.ResumeTiming();
+    }
+    state.counters["gameSeconds"] = gameSeconds / static_cast<double>(state.iterations());
+    state.counters["won"] = static_cast<double>(won) / static_cast<double>(state.iterations());
+    state.counters["timesRealTime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+}
+BENCHMARK(BM_BotSpeedPerMine)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

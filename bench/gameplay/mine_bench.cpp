@@ -4,10 +4,9 @@
 // rebuild plus route search.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
-#include "engine/input/input_module.hpp"
+#include "bench/support/bench_mine.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/runtime/engine.hpp"
@@ -17,7 +16,6 @@
 #include "game/hud/bank_display.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/state/manager.hpp"
-#include "game/state/prefs_manager.hpp"
 #include "game/town/sklep.hpp"
 #include "game/town/woz.hpp"
 #include "game/world/grid.hpp"
@@ -25,42 +23,17 @@
 using namespace engine;
 
 namespace {
-struct Mine {
-    std::string dataDir;
-    std::unique_ptr<Engine> engine;
-    InputModule input;
-    std::unique_ptr<Window> window;
+struct Mine : benchsupport::BenchMine {
     game::Grid* grid = nullptr;
     game::Player* player = nullptr;
 
-    explicit Mine(bool rendered) {
-        dataDir = (std::filesystem::temp_directory_path() / "tarrowby-mine-bench").string();
-        std::filesystem::remove_all(dataDir);
-        Engine::Options o;
-        o.contentDir = TARROWBY_BUILD_CONTENT_DIR;
-        o.dataDir = dataDir;
-        o.seed = 5;
-        engine = std::make_unique<Engine>(o);
-        game::PrefsManager::SetHelpDone(1);  // no tutorial window holding the time
-        if (rendered) {
-            WindowOptions w;
-            w.headless = true;
-            window = Window::Create(w);
-            engine->AddModule(window.get());
-        }
-        engine->AddModule(&input);
-        engine->LoadSceneNow("01_mine1");
+    explicit Mine(bool rendered) : BenchMine({.dataName = "tarrowby-mine-bench", .window = rendered}) {
         // A game draws for minutes: warm up past the first second, in which sprite textures settle on
         // their exact sizes, so the figures are the steady frames.
         for (int i = 0; i < (rendered ? 60 : 1); ++i)
             engine->Frame(0.02f);
         grid = engine->activeScene()->FindObjectOfType<game::Grid>();
         player = engine->activeScene()->FindObjectOfType<game::Player>();
-    }
-    ~Mine() {
-        engine.reset();
-        window.reset();
-        std::filesystem::remove_all(dataDir);
     }
     /// Sends the miner along the surface, from one end towards the other.
     void WalkTheSurface() {

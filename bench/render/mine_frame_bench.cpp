@@ -5,57 +5,37 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_mine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
-#include "engine/input/input_module.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/chunk_cache.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/window/window.hpp"
 #include "game/gameplay/camera_controll.hpp"
-#include "game/state/prefs_manager.hpp"
 
 using namespace engine;
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct MineScreen {
-    std::string dataDir;
-    std::unique_ptr<Engine> engine;
-    InputModule input;
-    std::unique_ptr<Window> window;
+/// Quiets the log before the mine opens.
+struct Quiet {
+    Quiet() { Log::SetQuiet(true); }
+};
 
-    explicit MineScreen(bool cached) {
-        Log::SetQuiet(true);
-        dataDir = (std::filesystem::temp_directory_path() / "tarrowby-mine-frame-bench").string();
-        std::filesystem::remove_all(dataDir);
-        Engine::Options o;
-        o.contentDir = TARROWBY_BUILD_CONTENT_DIR;
-        o.dataDir = dataDir;
-        o.seed = 5;
-        engine = std::make_unique<Engine>(o);
-        game::PrefsManager::SetHelpDone(1);  // no tutorial window over the mine
-        window = Window::Create({.headless = true});
-        window->chunks().SetEnabled(cached);
-        engine->AddModule(window.get());
-        engine->AddModule(&input);
-        engine->LoadSceneNow("01_mine1");
+struct MineScreen : Quiet, benchsupport::BenchMine {
+    explicit MineScreen(bool cached)
+        : BenchMine({.dataName = "tarrowby-mine-frame-bench", .window = true, .chunks = cached}) {
         // Past the first second: sprite textures settle on their exact sizes, the still ones in chunks.
         Frames(90);
-    }
-    ~MineScreen() {
-        engine.reset();
-        window.reset();
-        std::filesystem::remove_all(dataDir);
     }
     Scene& scene() const { return *engine->activeScene(); }
     void Frames(int n) {

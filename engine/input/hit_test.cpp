@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/input/input.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/physics2d.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -119,6 +120,16 @@ std::optional<Vector2> ScreenCentreOf(const GameObject& go) {
     if (!OnScreen(c))
         return std::nullopt;
     return c;
+}
+
+bool PressObjectNamed(const Scene& scene, std::string_view name) {
+    for (GameObject* go : scene.AllObjects())
+        if (go->name == name)
+            if (std::optional<Vector2> centre = ScreenCentreOf(*go)) {
+                Input::InjectTap(*centre);
+                return true;
+            }
+    return false;
 }
 
 }  // namespace engine

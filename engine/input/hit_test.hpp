@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string_view>
 
 #include "engine/core/vector.hpp"
 
@@ -31,5 +32,9 @@ Collider2D* HitTestWorld(const Scene& scene, Vector2 pixel);
 /// UI, else its collider's or sprite's centre through the main camera. nullopt when it is inactive,
 /// has nothing to show or its centre is off the screen.
 std::optional<Vector2> ScreenCentreOf(const GameObject& go);
+
+/// A finger's tap (queued for the next frame) on the on-screen centre of the first object named `name`
+/// that is shown; false, and no tap, when none is.
+bool PressObjectNamed(const Scene& scene, std::string_view name);
 
 }  // namespace engine

@@ -17,7 +17,7 @@ class PhysicsModule;
 class StoreModule;
 
 /// One run of the engine: the run's state (clock, random source, content, scenes, routines, services)
-/// and the frame loop that joins the modules in the frame order of the architecture notes. The physics
+/// and the frame loop that joins the modules in the frame order written in engine/README.md. The physics
 /// step and the store are built-in modules; the window, input and audio are added by the application.
 class Engine : public RunContext {
   public:

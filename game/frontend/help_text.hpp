@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/field_table_fwd.hpp"
 #include "engine/core/object.hpp"
+#include "game/i18n/text_table.hpp"
 
 namespace engine {
 class Text;
@@ -22,8 +23,11 @@ class HelpText : public engine::Behaviour {
 
     void Start() override;
 
-    /// The text of `page` (1 to 5) in Polish or English; "" outside 1 to 5. Page 5 ends with the address.
-    static std::string PageText(int32_t page, bool polish, const std::string& feedbackAddress);
+    /// The tutorial's pages, in reading order.
+    static constexpr int32_t kPages = 5;
+
+    /// The text of `page` (1 to 5) from `texts`; "" outside 1 to 5. Page 5 ends with the address.
+    static std::string PageText(int32_t page, const TextTable& texts, const std::string& feedbackAddress);
 
     static void DeclareFields(engine::FieldTable<HelpText>& t);
 

@@ -7,15 +7,15 @@
 #include "engine/core/game_object.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
-#include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/state/prefs_manager.hpp"
 
 namespace game {
 
 void SetSoundState::Start() {
-    const bool pl = LanguageDetect::IsPolish(LanguageDetect::GetLanguage());
-    on_ = pl ? "WŁ." : "ON";
-    off_ = pl ? "WYŁ." : "OFF";
+    const TextTable& texts = Texts::ForDevice();
+    on_ = texts.Get("options.on");
+    off_ = texts.Get("options.off");
     _slider_ = gameObject()->GetComponent<engine::Slider>();
     if (_slider_)
         _slider_->SetValue(static_cast<float>(PrefsManager::GetSoundState()));

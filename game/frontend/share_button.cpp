@@ -9,6 +9,7 @@
 #include "game/frontend/share_message.hpp"
 #include "game/hud/floating_text_controller.hpp"
 #include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 
 namespace game {
 namespace {
@@ -27,11 +28,11 @@ void ShareButton::Start() {
 }
 
 void ShareButton::Share() {
-    const std::string language = LanguageDetect::GetLanguage();
+    const TextTable& texts = Texts::ForDevice(LanguageDetect::GetLanguage());
     const engine::platform::ShareOutcome outcome =
-        engine::platform::ShareText(kShareChooserTitle, ShareMessage(language));
+        engine::platform::ShareText(kShareChooserTitle, ShareMessage(texts));
     if (outcome == engine::platform::ShareOutcome::kCopiedToClipboard)
-        FloatingTextController::CreateFloatingText(CopiedToClipboardNotice(language), popupAnchor.get(),
+        FloatingTextController::CreateFloatingText(texts.Get("share.copiedToClipboard"), popupAnchor.get(),
                                                    kGreen, kMessageSize);
 }
 

@@ -15,6 +15,7 @@
 #include "game/gameplay/player.hpp"
 #include "game/hud/floating_text_controller.hpp"
 #include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
@@ -35,6 +36,8 @@ constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 constexpr Color kBlue{0, 0, 1, 1};
 constexpr int kMessageSize = 20;
 constexpr int kFindSize = 14;
+/// How much larger than a gold find a diamond's pop-up is drawn.
+constexpr float kDiamondEmphasis = 1.6f;
 
 void Show(const engine::Ref<GameObject>& panel, bool on) {
     if (GameObject* p = panel.get())
@@ -70,18 +73,13 @@ void GameplayManager::Start() {
     Manager::Instance().SetPlayerCanMove(true);
     SetSlider();
 
-    bool pl = LanguageDetect::IsPolish(lang_);
-    notEnoughEnergyTranslate = pl ? "Mam za mało energii!\nPora odwiedzić sklep..."
-                                  : "I do not have enough energy!\nIt's time to visit the shop ...";
-    cantDigHereTranslate = pl ? "Nie mogę tu kopać!\nTo grozi wypadkiem..."
-                              : "I can not dig here!\nThis may cause an accident ...";
-    notEnoughLaddersTranslate = pl ? "Zabrakło mi drabin!\nPora odwiedzić sklep..."
-                                   : "I ran out of the ladders!\nIt's time to visit the shop ...";
-    backpackIsFullTranslate =
-        pl ? "Mam za mało miejsca w plecaku!\nPora odwiedzić bank..."
-           : "I do not have enough space in my backpack!\nIt's time to visit the bank ...";
-    goldTranslate = pl ? " ZŁOTO!" : " GOLD!";
-    diamondTranslate = pl ? " DIAMENT!" : " DIAMOND!";
+    const TextTable& texts = Texts::ForDevice(lang_);
+    notEnoughEnergyTranslate = texts.Get("mine.notEnoughEnergy");
+    cantDigHereTranslate = texts.Get("mine.cannotDigHere");
+    notEnoughLaddersTranslate = texts.Get("mine.noLadders");
+    backpackIsFullTranslate = texts.Get("mine.backpackIsFull");
+    goldTranslate = texts.Get("mine.gold");
+    diamondTranslate = texts.Get("mine.diamond");
 }
 
 void GameplayManager::SetSlider() {
@@ -357,8 +355,12 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject,
         float r = engine::Random::value();
         if (r < 0.05f) {
             PrefsManager::AddDiamonds(1);
+            // The rarest find gets its moment: a sparkle where the block stood and a larger pop-up.
+            if (diamondSparkle)
+                scene.Instantiate(diamondSparkle, Vector3(tempPos.x, tempPos.y, 0.0f), 0.0f, nullptr);
             FloatingTextController::CreateFloatingText("+" + std::to_string(1) + diamondTranslate,
-                                                       player_->gameObject(), kBlue, kFindSize);
+                                                       player_->gameObject(), kBlue, kFindSize,
+                                                       kDiamondEmphasis);
             if (sound && goldSound)
                 engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
             if (sound && diamondSound)
@@ -454,6 +456,7 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Field("footsteps", &GameplayManager::footsteps, true)
         .Field("ladder", &GameplayManager::ladder, true)
         .Field("emptyNotDiggable", &GameplayManager::emptyNotDiggable, true)
+        .Field("diamondSparkle", &GameplayManager::diamondSparkle)
         .Field("refuseSound", &GameplayManager::refuseSound)
         .Field("diamondSound", &GameplayManager::diamondSound)
         .Field("diamondSoundVolume", &GameplayManager::diamondSoundVolume)

@@ -5,8 +5,10 @@
 
 namespace game {
 
+class TextTable;
+
 /// The carriage's price panel line that says how many coins the ticket still needs, never less than 0,
-/// refreshed every frame; its caption is chosen by the device language when it starts.
+/// refreshed every frame, in the device's language.
 class CoinsMissing : public CounterDisplay {
   public:
     void Start() override;
@@ -15,7 +17,7 @@ class CoinsMissing : public CounterDisplay {
     std::string CurrentText() const override;
 
   private:
-    std::string caption_;
+    const TextTable* texts_ = nullptr;
 };
 
 }  // namespace game

@@ -6,14 +6,13 @@
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/load_context.hpp"
-#include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/state/manager.hpp"
 
 namespace game {
 
 void ShopItemLevel::Start() {
-    const bool pl = LanguageDetect::IsPolish(LanguageDetect::GetLanguage());
-    caption_ = pl ? "Poz. " : "Lv. ";
+    texts_ = &Texts::ForDevice();
     shown_ = CurrentText();
 }
 
@@ -48,7 +47,8 @@ std::string ShopItemLevel::CurrentText() const {
         case ShopItem::Energy:
             break;
     }
-    return caption_ + std::to_string(level);
+    const std::string number = std::to_string(level);
+    return texts_ ? texts_->Format("shop.level", number) : number;
 }
 
 void ShopItemLevel::DeclareFields(engine::FieldTable<ShopItemLevel>& t) {

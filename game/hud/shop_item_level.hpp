@@ -7,6 +7,8 @@
 
 namespace game {
 
+class TextTable;
+
 /// The level of one upgrade on its tile of the shop's main page ("Lv. 2", Polish "Poz. 2"), or "MAX" once
 /// it is at its best; it flashes when the level changes, which only a purchase does. Ladders and
 /// energy are used up, not levelled, and have no level label.
@@ -24,7 +26,7 @@ class ShopItemLevel : public CounterDisplay {
     std::string CurrentText() const override;
 
   private:
-    std::string caption_;
+    const TextTable* texts_ = nullptr;
     std::string shown_;
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/ui/text.hpp"
-#include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 
 namespace game {
 
@@ -12,7 +12,7 @@ void ComposedLabel::Start() {
     auto* text = gameObject()->GetComponent<engine::Text>();
     if (!text)
         return;
-    text->SetText(Compose(LanguageDetect::IsPolish(LanguageDetect::GetLanguage())));
+    text->SetText(Compose(Texts::ForDevice()));
 }
 
 std::string ComposedLabel::ShortNumber(float value) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "game/i18n/text_table.hpp"
 
 namespace game {
 
@@ -16,8 +17,8 @@ class ComposedLabel : public engine::Behaviour {
     static std::string ShortNumber(float value);
 
   protected:
-    /// The whole text in Polish (`polish`) or English.
-    virtual std::string Compose(bool polish) const = 0;
+    /// The whole text from the table of the device's language.
+    virtual std::string Compose(const TextTable& texts) const = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/i18n/language_detect.hpp"
 
 #include "engine/platform/device_language.hpp"
+#include "game/i18n/text_table.hpp"
 
 namespace game {
 
@@ -9,7 +10,7 @@ std::string LanguageDetect::GetLanguage() {
 }
 
 bool LanguageDetect::IsPolish(const std::string& code) {
-    return code == "pl";
+    return TextTable::LanguageFor(code) == "pl";
 }
 
 }  // namespace game

@@ -8,19 +8,19 @@ namespace game {
 
 /// The boots' page: the speed gain in percent.
 class ButyOpis : public ComposedLabel {
-    std::string Compose(bool polish) const override;
+    std::string Compose(const TextTable& texts) const override;
 };
 /// The mining pick's page: the digging-time cut in percent.
 class MiningpickOpis : public ComposedLabel {
-    std::string Compose(bool polish) const override;
+    std::string Compose(const TextTable& texts) const override;
 };
 /// The ladder page's coin offer: the ladders in a pack.
 class LadderBuyCoinsDesc : public ComposedLabel {
-    std::string Compose(bool polish) const override;
+    std::string Compose(const TextTable& texts) const override;
 };
 /// The lamp's page: the view gained per lamp.
 class LampOpis : public ComposedLabel {
-    std::string Compose(bool polish) const override;
+    std::string Compose(const TextTable& texts) const override;
 };
 
 }  // namespace game

@@ -13,7 +13,7 @@
 #include "game/hud/energy_display.hpp"
 #include "game/hud/floating_text_controller.hpp"
 #include "game/hud/ledders_display.hpp"
-#include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
 #include "game/world/fow_destroyer.hpp"
@@ -38,11 +38,11 @@ void Sklep::Awake() {
 
 void Sklep::Start() {
     Show(shopWindow, false);
-    const bool pl = LanguageDetect::IsPolish(LanguageDetect::GetLanguage());
-    notEnoughCoins = pl ? "Za mało monet!" : "Not enough coins!";
-    notEnoughDiamonds = pl ? "Za mało diamentów!" : "Not enough diamonds!";
-    transactionSuccess = pl ? "Przedmiot kupiony!" : "Item bought!";
-    alreadyBest = pl ? "Lepszego już nie ma!" : "Already the best there is!";
+    const TextTable& texts = Texts::ForDevice();
+    notEnoughCoins = texts.Get("shop.notEnoughCoins");
+    notEnoughDiamonds = texts.Get("shop.notEnoughDiamonds");
+    transactionSuccess = texts.Get("shop.itemBought");
+    alreadyBest = texts.Get("shop.alreadyBest");
     if (engine::AudioSource* a = audioSource_.get())
         a->clip = buySound;
 }

@@ -181,14 +181,8 @@ struct MineChunks : ::testing::Test {
     }
     /// Taps the on-screen centre of the visible object `name`, as a finger would.
     void Press(const std::string& name) {
-        for (GameObject* go : engine->activeScene()->AllObjects())
-            if (go->name == name)
-                if (auto centre = ScreenCentreOf(*go)) {
-                    Input::InjectTap(*centre);
-                    engine->Frame(1.0f / 60.0f);
-                    return;
-                }
-        FAIL() << "no visible " << name;
+        ASSERT_TRUE(PressObjectNamed(*engine->activeScene(), name)) << "no visible " << name;
+        engine->Frame(1.0f / 60.0f);
     }
     void TapCell(int x, int y) {
         Vector3 px =

@@ -14,7 +14,6 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/hit_test.hpp"
-#include "engine/input/input.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/runtime/engine.hpp"
 #include "game/state/prefs_manager.hpp"
@@ -76,14 +75,10 @@ class MusicAcrossScenes : public ::testing::Test {
         engine->Frame(0.02f);
     }
     bool Press(const std::string& name) {
-        for (engine::GameObject* go : engine->activeScene()->AllObjects())
-            if (go->name == name)
-                if (auto centre = engine::ScreenCentreOf(*go)) {
-                    engine::Input::InjectTap(*centre);
-                    engine->Frame(0.02f);
-                    return true;
-                }
-        return false;
+        if (!engine::PressObjectNamed(*engine->activeScene(), name))
+            return false;
+        engine->Frame(0.02f);
+        return true;
     }
     size_t PlayersAlive() const { return engine->activeScene()->FindObjectsOfType<MusicManager>().size(); }
     AudioSource* Music() const { return MusicManager::Instance()->audioSource(); }

@@ -131,8 +131,10 @@ TEST_F(LevelSelect, AClosedMineTakesNoTapAndAnOpenOneStartsItsMine) {
     OpenLevelSelect();
     ASSERT_TRUE(Press(ButtonName(2)));
     Frames(1);
-    EXPECT_EQ(scene().name(), "00_start") << "mine 2 is closed";
-    EXPECT_FALSE(Get<engine::Button>(ButtonName(2))->pressed()) << "and shows no press feedback";
+    ASSERT_EQ(scene().name(), "00_start") << "mine 2 is closed";
+    auto* closed = Get<engine::Button>(ButtonName(2));
+    ASSERT_NE(closed, nullptr) << ButtonName(2) << " is gone from the title scene";
+    EXPECT_FALSE(closed->pressed()) << "and shows no press feedback";
     EXPECT_FALSE(engine->TakeLoadFailure()) << "nothing was asked for";
 
     ASSERT_TRUE(Press(ButtonName(1)));

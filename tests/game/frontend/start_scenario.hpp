@@ -70,13 +70,8 @@ class StartScenario : public ::testing::Test {
     }
     /// A finger's tap on the on-screen centre of the visible object `name`, dispatched by one frame.
     bool Press(const std::string& name) {
-        engine::GameObject* go = Object(name);
-        if (!go || !go->activeInHierarchy())
+        if (!engine::PressObjectNamed(scene(), name))
             return false;
-        auto centre = engine::ScreenCentreOf(*go);
-        if (!centre)
-            return false;
-        engine::Input::InjectTap(*centre);
         Frames(1);
         return true;
     }

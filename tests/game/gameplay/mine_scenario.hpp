@@ -178,14 +178,10 @@ class MineScenario : public ::testing::Test {
     /// A finger's tap on the on-screen centre of the visible object `name` (a button), dispatched by one
     /// frame; false (and no tap) when no such object is on the screen.
     bool Press(const std::string& name) {
-        for (engine::GameObject* go : scene().AllObjects())
-            if (go->name == name)
-                if (auto centre = engine::ScreenCentreOf(*go)) {
-                    engine::Input::InjectTap(*centre);
-                    engine->Frame(0.02f);
-                    return true;
-                }
-        return false;
+        if (!engine::PressObjectNamed(scene(), name))
+            return false;
+        engine->Frame(0.02f);
+        return true;
     }
 
     /// The run's energy set to exactly `energy`.

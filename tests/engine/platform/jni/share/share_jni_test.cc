@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/platform/jni_locale.hpp"
 #include "engine/platform/jni_share.hpp"
 #include "game/frontend/share_message.hpp"
+#include "game/i18n/text_table.hpp"
 
 namespace {
 
@@ -29,6 +32,16 @@ constexpr const char* kPolishText =
 constexpr const char* kEnglishText =
     "I recommend you Tarrowby game for "
     "Android:\nhttps://play.google.com/store/apps/details?id=pl.tarrowby.game";
+
+// The recommendation the game shares for a device language code, from the shipped text tables.
+std::string ShareMessageFor(const std::string& deviceCode) {
+    const std::string file =
+        std::string(TARROWBY_TEXTS_DIR) + "/" + game::TextTable::LanguageFor(deviceCode) + ".json";
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return game::ShareMessage(game::TextTable::Parse(text.str(), file));
+}
 
 std::vector<std::string> VmOptions() {
     std::vector<std::string> options = CheckedVmOptions("en");
@@ -55,7 +68,7 @@ TEST_F(ShareWithoutAndroid, EndsAtTheIntentClassAndShowsNothing) {
     for (const char* language : {"pl", "en"}) {
         SCOPED_TRACE(language);
         JniFaultInjector injector(env_, Call::kCount, 0, Failure::kThrows);  // counts, strikes nothing
-        EXPECT_EQ(ShareTextThroughJni(env_, activity, game::kShareChooserTitle, game::ShareMessage(language)),
+        EXPECT_EQ(ShareTextThroughJni(env_, activity, game::kShareChooserTitle, ShareMessageFor(language)),
                   ShareStep::kIntentClass);
         EXPECT_EQ(env_->ExceptionCheck(), JNI_FALSE);
         EXPECT_EQ(injector.liveLocalRefs(), 0);
@@ -196,7 +209,7 @@ TEST_F(ShareThroughStandIns, SendsTheDeviceLanguagesTextThroughTheChooser) {
         ASSERT_TRUE(SetDefaultLocale(c.locale));
         {
             JniFaultInjector injector(env_, Call::kCount, 0, Failure::kThrows);  // counts, strikes nothing
-            const std::string text = game::ShareMessage(engine::platform::LocaleLanguageFromJni(env_));
+            const std::string text = ShareMessageFor(engine::platform::LocaleLanguageFromJni(env_));
             EXPECT_EQ(ShareTextThroughJni(env_, Activity(), game::kShareChooserTitle, text),
                       ShareStep::kShown);
             EXPECT_EQ(injector.liveLocalRefs(), 0);

@@ -1,8 +1,8 @@
-#include "game/i18n/window_labels.hpp"
+#include "game/i18n/fixed_label.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/ui/text.hpp"
-#include "game/i18n/language_detect.hpp"
+#include "game/i18n/texts.hpp"
 
 namespace game {
 
@@ -10,7 +10,7 @@ void FixedLabel::Start() {
     auto* text = gameObject()->GetComponent<engine::Text>();
     if (!text)
         return;
-    text->SetText(LanguageDetect::IsPolish(LanguageDetect::GetLanguage()) ? Polish() : English());
+    text->SetText(Texts::Get(Key()));
 }
 
 }  // namespace game
