@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/echo.hpp"
 #include "app/script.hpp"
 #include "app/session_recorder.hpp"
 #include "app/state_dump.hpp"
@@ -61,9 +63,10 @@ class Session {
         : cl_(cl), frameTime_(frameTime), fixed_(fixedTime) {}
 
     ~Session() {
-        engine::Input::SetTapObserver({});
-        // The scene goes first, while the mixer and the window its components use are still there.
+        // The scene goes first, while the mixer and the window its components use are still there. An
+        // engine that never started has nothing to take down.
         if (engine_) {
+            engine::Input::SetTapObserver({});
             for (engine::EngineModule* m : {static_cast<engine::EngineModule*>(audio_.get()),
                                             static_cast<engine::EngineModule*>(input_.get()),
                                             static_cast<engine::EngineModule*>(window_.get())})
@@ -79,8 +82,17 @@ class Session {
     /// Builds everything and loads the first scene; the exit code on failure.
     std::optional<int> Start() {
         engine::Engine::Options o;
-        if (cl_.contentDir)
+        if (cl_.contentDir) {
+            // Said here, naming the folder: the engine would only find that the first scene is missing.
+            std::error_code ec;
+            if (!std::filesystem::is_directory(*cl_.contentDir, ec)) {
+                bool there = std::filesystem::exists(*cl_.contentDir, ec);
+                engine::Log::Error("--content: " + Echo(*cl_.contentDir) +
+                                   (there ? " is not a folder" : ": there is no such folder"));
+                return 1;
+            }
             o.contentDir = *cl_.contentDir;
+        }
         // The bot plays a new game each time (in memory) unless it is given a folder of its own.
         o.dataDir = cl_.dataDir    ? *cl_.dataDir
                     : cl_.autoplay ? std::string()
@@ -230,6 +242,23 @@ class Session {
         return 0;
     }
 
+    /// Saves what the run changed; false, saying which values were lost, when they cannot be written.
+    bool SaveAtExit() {
+        engine::Store& store = engine_->store();
+        if (!store.persistent() || store.Flush())
+            return true;
+        std::vector<std::string> keys = store.UnsavedKeys();
+        std::string list;
+        constexpr size_t kMostNamed = 8;  // the line stays short however much was changed
+        for (size_t i = 0; i < keys.size() && i < kMostNamed; ++i)
+            list += (i ? ", " : "") + Echo(keys[i]);
+        if (keys.size() > kMostNamed)
+            list += " and " + std::to_string(keys.size() - kMostNamed) + " more";
+        engine::Log::Error("progress not saved to " + store.path() + " (" + std::to_string(keys.size()) +
+                           " changed values not saved: " + list + ")");
+        return false;
+    }
+
     /// Writes the recording, if any; false when it cannot be written.
     bool FinishRecording() {
         if (!recorder_)
@@ -317,7 +346,7 @@ class Session {
                 return Frame();
             case Script::Op::kPress:
                 if (!engine::PressObjectNamed(*engine_->activeScene(), c.text))
-                    throw script.Error(c, "press: no visible object named '" + c.text + "'");
+                    throw script.Error(c, "press: no visible object named '" + Echo(c.text) + "'");
                 return Frame();
             case Script::Op::kDump: {
                 // Texts from outside (a device language, a file name) may not be UTF-8: replaced, not thrown.
@@ -329,7 +358,7 @@ class Session {
             }
             case Script::Op::kScreenshot:
                 if (!window_->SaveScreenshot(c.text))
-                    throw script.Error(c, "screenshot: cannot write '" + c.text + "'");
+                    throw script.Error(c, "screenshot: cannot write '" + Echo(c.text) + "'");
                 return true;
             case Script::Op::kQuit:
                 return false;
@@ -406,6 +435,10 @@ int Run(int argc, char** argv) {
                : cl.autoplay ? session.RunAutoplay()
                              : session.RunInteractive();
     if (!session.FinishRecording() && code == 0)
+        code = 1;
+    // A scripted or bot run that lost progress did not do what it was asked; a player is told on screen
+    // and here, and the game still ends as they asked.
+    if (!session.SaveAtExit() && code == 0 && (script || cl.autoplay))
         code = 1;
     return code;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "app/echo.hpp"
+
 namespace app {
 namespace {
 
@@ -162,7 +164,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         const Option* option = std::find_if(std::begin(kOptions), std::end(kOptions),
                                             [&](const Option& o) { return o.name == a; });
         if (option == std::end(kOptions)) {
-            error = "unknown option '" + std::string(a) + "'";
+            error = "unknown option '" + Echo(a) + "'";
             return false;
         }
         std::string_view value;
@@ -174,7 +176,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             value = argv[++i];
         }
         if (!option->apply(value, out)) {
-            error = std::string(a) + " takes " + option->takes + ", not '" + std::string(value) + "'";
+            error = std::string(a) + " takes " + option->takes + ", not '" + Echo(value) + "'";
             return false;
         }
     }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/echo.hpp"
+
 namespace app {
 namespace {
 
@@ -62,6 +64,9 @@ Script Script::Parse(const std::string& text, const std::string& file) {
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
+        if (raw.size() > kMaxLine)
+            throw ScriptError(file + ":" + std::to_string(number) + ": the line is longer than " +
+                              std::to_string(kMaxLine) + " characters");
         std::string_view line = raw;
         if (auto hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
@@ -71,7 +76,7 @@ Script Script::Parse(const std::string& text, const std::string& file) {
         Command c;
         c.line = number;
         c.name = w[0];
-        auto fail = [&](const std::string& reason) { return s.Error(c, c.name + ": " + reason); };
+        auto fail = [&](const std::string& reason) { return s.Error(c, Echo(c.name) + ": " + reason); };
         auto args = [&](size_t n, const char* shape) {
             if (w.size() != n + 1)
                 throw fail(std::string("expected ") + shape);
@@ -80,23 +85,23 @@ Script Script::Parse(const std::string& text, const std::string& file) {
             args(1, "'wait SECONDS'");
             float secs = 0;
             if (!ParseFloat(w[1], secs) || secs < 0)
-                throw fail("'" + w[1] + "' is not a number of seconds (0 or more)");
+                throw fail("'" + Echo(w[1]) + "' is not a number of seconds (0 or more)");
             c.op = Op::kWait;
             c.number = secs;
         } else if (c.name == "frames") {
             args(1, "'frames COUNT'");
             bool tooBig = false;
             if (!ParseCount(w[1], c.number, tooBig))
-                throw fail("'" + w[1] + "' is " +
+                throw fail("'" + Echo(w[1]) + "' is " +
                            (tooBig ? TooManyFrames() : "not a whole number of frames (0 or more)"));
             c.op = Op::kFrames;
         } else if (c.name == "tap-cell" || c.name == "tap") {
             bool cell = c.name == "tap-cell";
             args(2, cell ? "'tap-cell X Y'" : "'tap PX PY'");
             if (!ParseFloat(w[1], c.x))
-                throw fail("'" + w[1] + "' is not a number");
+                throw fail("'" + Echo(w[1]) + "' is not a number");
             if (!ParseFloat(w[2], c.y))
-                throw fail("'" + w[2] + "' is not a number");
+                throw fail("'" + Echo(w[2]) + "' is not a number");
             c.op = cell ? Op::kTapCell : Op::kTap;
         } else if (c.name == "press") {
             // A name may hold spaces: it is the rest of the line.
@@ -118,7 +123,7 @@ Script Script::Parse(const std::string& text, const std::string& file) {
             args(0, "no arguments");
             c.op = Op::kQuit;
         } else {
-            throw s.Error(c, "unknown command '" + c.name +
+            throw s.Error(c, "unknown command '" + Echo(c.name) +
                                  "' (expected wait, frames, tap-cell, tap, press, dump, screenshot or quit)");
         }
         s.commands_.push_back(std::move(c));
@@ -127,12 +132,22 @@ Script Script::Parse(const std::string& text, const std::string& file) {
 }
 
 Script Script::Load(const std::string& file) {
+    // Read in pieces up to the limit, never whole: the file may be a device or a pipe that never ends
+    // (a pipe is a fair way to hand a script over, so it is not refused).
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw ScriptError(file + ": cannot read the script");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), file);
+    std::string text;
+    char chunk[16384];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        if (text.size() + static_cast<size_t>(in.gcount()) > kMaxBytes)
+            throw ScriptError(file + ": the script is longer than " + std::to_string(kMaxBytes >> 20) +
+                              " MiB");
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad())
+        throw ScriptError(file + ": cannot read the script");
+    return Parse(text, file);
 }
 
 }  // namespace app

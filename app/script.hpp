@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,10 @@ class Script {
     enum class Op { kWait, kFrames, kTapCell, kTap, kPress, kDump, kScreenshot, kQuit };
     /// The most frames one `wait` or `frames` may run: over 19 days of game time at 60 frames a second.
     static constexpr int64_t kMaxFrames = 100'000'000;
+    /// The longest script file and line: far beyond any written or recorded script, small enough that a
+    /// runaway file is refused before it fills the memory.
+    static constexpr size_t kMaxBytes = size_t{16} << 20;
+    static constexpr size_t kMaxLine = 4096;
     struct Command {
         Op op = Op::kQuit;
         int line = 0;

@@ -161,6 +161,26 @@ void ReadTrack(Reader& r, const Json& list, const std::string& path, TrackKind k
     }
 }
 
+void ReadSpriteFrames(Reader& r, const Json& list, const std::string& sp, AnimationClip& clip) {
+    r.RequireList(list, sp);
+    if (list.empty())
+        r.Fail(sp, "a sprite track needs at least one frame");
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string fp = Reader::Index(sp, i);
+        r.CheckKeys(list[i], fp, {"time", "sprite"});
+        SpriteFrame f;
+        f.time = r.Read<float>(r.Require(list[i], fp, "time"), fp + ".time");
+        if (f.time < 0.0f || f.time > clip.length + 1e-6f)
+            r.Fail(fp + ".time", "frame time must lie within the clip (0 to its length)");
+        if (!clip.sprites.empty() && f.time <= clip.sprites.back().time)
+            r.Fail(fp + ".time", "frame times must increase from frame to frame");
+        f.sprite = r.Read<std::string>(r.Require(list[i], fp, "sprite"), fp + ".sprite");
+        if (f.sprite.empty())
+            r.Fail(fp + ".sprite", "expected a sprite name");
+        clip.sprites.push_back(std::move(f));
+    }
+}
+
 AnimationClip ReadClip(Reader& r, const Json& cj, const std::string& path) {
     r.CheckKeys(cj, path,
                 {"name", "length", "loop", "position", "rotation", "scale", "color", "alpha", "sprites"});
@@ -183,27 +203,141 @@ AnimationClip ReadClip(Reader& r, const Json& cj, const std::string& path) {
         ReadTrack(r, cj["color"], path + ".color", TrackKind::kColor, clip.length, clip.color);
     if (cj.contains("alpha"))
         ReadTrack(r, cj["alpha"], path + ".alpha", TrackKind::kNumber, clip.length, clip.alpha);
-    if (cj.contains("sprites")) {
-        std::string sp = path + ".sprites";
-        const Json& list = r.RequireList(cj["sprites"], sp);
-        if (list.empty())
-            r.Fail(sp, "a sprite track needs at least one frame");
-        for (size_t i = 0; i < list.size(); ++i) {
-            std::string fp = Reader::Index(sp, i);
-            r.CheckKeys(list[i], fp, {"time", "sprite"});
-            SpriteFrame f;
-            f.time = r.Read<float>(r.Require(list[i], fp, "time"), fp + ".time");
-            if (f.time < 0.0f || f.time > clip.length + 1e-6f)
-                r.Fail(fp + ".time", "frame time must lie within the clip (0 to its length)");
-            if (!clip.sprites.empty() && f.time <= clip.sprites.back().time)
-                r.Fail(fp + ".time", "frame times must increase from frame to frame");
-            f.sprite = r.Read<std::string>(r.Require(list[i], fp, "sprite"), fp + ".sprite");
-            if (f.sprite.empty())
-                r.Fail(fp + ".sprite", "expected a sprite name");
-            clip.sprites.push_back(std::move(f));
-        }
-    }
+    if (cj.contains("sprites"))
+        ReadSpriteFrames(r, cj["sprites"], path + ".sprites", clip);
     return clip;
+}
+
+/// The index of the entry called `name` in a list of named things, or -1.
+template <class T>
+int IndexOfName(const std::vector<T>& list, std::string_view name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+using Controller = AnimatorController;
+
+std::vector<Controller::Parameter> ReadParameters(Reader& r, const Json& list) {
+    r.RequireList(list, "parameters");
+    std::vector<Controller::Parameter> parameters;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string p = Reader::Index("parameters", i);
+        r.CheckKeys(list[i], p, {"name", "type", "default"});
+        Controller::Parameter param;
+        param.name = r.Read<std::string>(r.Require(list[i], p, "name"), p + ".name");
+        if (param.name.empty())
+            r.Fail(p + ".name", "a parameter needs a name");
+        if (IndexOfName(parameters, param.name) >= 0)
+            r.Fail(p + ".name", "parameter '" + param.name + "' is declared twice");
+        std::string type = r.Read<std::string>(r.Require(list[i], p, "type"), p + ".type");
+        if (type == "bool")
+            param.type = Controller::ParameterType::kBool;
+        else if (type == "trigger")
+            param.type = Controller::ParameterType::kTrigger;
+        else
+            r.Fail(p + ".type", "expected \"bool\" or \"trigger\", got \"" + type + "\"");
+        if (list[i].contains("default")) {
+            if (param.type == Controller::ParameterType::kTrigger)
+                r.Fail(p + ".default", "a trigger has no default");
+            param.defaultValue = r.Read<bool>(list[i]["default"], p + ".default");
+        }
+        parameters.push_back(std::move(param));
+    }
+    return parameters;
+}
+
+std::vector<AnimationClip> ReadClips(Reader& r, const Json& list) {
+    r.RequireList(list, "clips");
+    std::vector<AnimationClip> clips;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string p = Reader::Index("clips", i);
+        AnimationClip clip = ReadClip(r, list[i], p);
+        if (IndexOfName(clips, clip.name) >= 0)
+            r.Fail(p + ".name", "clip '" + clip.name + "' is declared twice");
+        clips.push_back(std::move(clip));
+    }
+    return clips;
+}
+
+std::vector<Controller::State> ReadStates(Reader& r, const Json& list,
+                                          const std::vector<AnimationClip>& clips) {
+    r.RequireList(list, "states");
+    if (list.empty())
+        r.Fail("states", "a controller needs at least one state");
+    std::vector<Controller::State> states;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string p = Reader::Index("states", i);
+        r.CheckKeys(list[i], p, {"name", "clips"});
+        Controller::State s;
+        s.name = r.Read<std::string>(r.Require(list[i], p, "name"), p + ".name");
+        if (s.name.empty() || s.name == "*")
+            r.Fail(p + ".name", "a state needs a name (other than \"*\")");
+        if (IndexOfName(states, s.name) >= 0)
+            r.Fail(p + ".name", "state '" + s.name + "' is declared twice");
+        const Json& names = r.RequireList(r.Require(list[i], p, "clips"), p + ".clips");
+        if (names.empty())
+            r.Fail(p + ".clips", "a state plays at least one clip");
+        for (size_t k = 0; k < names.size(); ++k) {
+            std::string cp = Reader::Index(p + ".clips", k);
+            std::string clipName = r.Read<std::string>(names[k], cp);
+            int clip = IndexOfName(clips, clipName);
+            if (clip < 0)
+                r.Fail(cp, "no clip named '" + clipName + "'");
+            s.clips.push_back(clip);
+        }
+        states.push_back(std::move(s));
+    }
+    return states;
+}
+
+Controller::Condition ReadCondition(Reader& r, const Json& cj, const std::string& cp, const Controller& c) {
+    r.CheckKeys(cj, cp, {"parameter", "equals"});
+    Controller::Condition cond;
+    std::string pname = r.Read<std::string>(r.Require(cj, cp, "parameter"), cp + ".parameter");
+    cond.parameter = c.FindParameter(pname);
+    if (cond.parameter < 0)
+        r.Fail(cp + ".parameter", "no parameter named '" + pname + "'");
+    bool isTrigger =
+        c.parameters()[static_cast<size_t>(cond.parameter)].type == Controller::ParameterType::kTrigger;
+    if (isTrigger && cj.contains("equals"))
+        r.Fail(cp + ".equals", "a trigger condition holds when the trigger is set; it takes no value");
+    if (!isTrigger)
+        cond.value = r.Read<bool>(r.Require(cj, cp, "equals"), cp + ".equals");
+    return cond;
+}
+
+Controller::Transition ReadTransition(Reader& r, const Json& tj, const std::string& p, const Controller& c) {
+    r.CheckKeys(tj, p, {"from", "to", "hasExitTime", "exitTime", "conditions"});
+    Controller::Transition t;
+    std::string from = r.Read<std::string>(r.Require(tj, p, "from"), p + ".from");
+    if (from != "*") {
+        t.from = c.FindState(from);
+        if (t.from < 0)
+            r.Fail(p + ".from", "no state named '" + from + "' (\"*\" means any state)");
+    }
+    std::string to = r.Read<std::string>(r.Require(tj, p, "to"), p + ".to");
+    t.to = c.FindState(to);
+    if (t.to < 0)
+        r.Fail(p + ".to", "no state named '" + to + "'");
+    if (tj.contains("hasExitTime"))
+        t.hasExitTime = r.Read<bool>(tj["hasExitTime"], p + ".hasExitTime");
+    if (tj.contains("exitTime")) {
+        if (!t.hasExitTime)
+            r.Fail(p + ".exitTime", "exitTime needs \"hasExitTime\": true");
+        t.exitTime = r.Read<float>(tj["exitTime"], p + ".exitTime");
+        if (!(t.exitTime >= 0.0f))
+            r.Fail(p + ".exitTime", "exitTime is a share of the clip, 0 or more");
+    }
+    if (tj.contains("conditions")) {
+        const Json& conds = r.RequireList(tj["conditions"], p + ".conditions");
+        for (size_t k = 0; k < conds.size(); ++k)
+            t.conditions.push_back(ReadCondition(r, conds[k], Reader::Index(p + ".conditions", k), c));
+    }
+    if (t.conditions.empty() && !t.hasExitTime)
+        r.Fail(p, "a transition without conditions needs \"hasExitTime\": true");
+    return t;
 }
 
 }  // namespace
@@ -214,129 +348,20 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
     auto c = std::make_shared<AnimatorController>();
     c->name_ = name;
     r.CheckKeys(doc, "", {"parameters", "clips", "states", "defaultState", "transitions"});
-
-    if (doc.contains("parameters")) {
-        const Json& list = r.RequireList(doc["parameters"], "parameters");
-        for (size_t i = 0; i < list.size(); ++i) {
-            std::string p = Reader::Index("parameters", i);
-            r.CheckKeys(list[i], p, {"name", "type", "default"});
-            Parameter param;
-            param.name = r.Read<std::string>(r.Require(list[i], p, "name"), p + ".name");
-            if (param.name.empty())
-                r.Fail(p + ".name", "a parameter needs a name");
-            if (c->FindParameter(param.name) >= 0)
-                r.Fail(p + ".name", "parameter '" + param.name + "' is declared twice");
-            std::string type = r.Read<std::string>(r.Require(list[i], p, "type"), p + ".type");
-            if (type == "bool")
-                param.type = ParameterType::kBool;
-            else if (type == "trigger")
-                param.type = ParameterType::kTrigger;
-            else
-                r.Fail(p + ".type", "expected \"bool\" or \"trigger\", got \"" + type + "\"");
-            if (list[i].contains("default")) {
-                if (param.type == ParameterType::kTrigger)
-                    r.Fail(p + ".default", "a trigger has no default");
-                param.defaultValue = r.Read<bool>(list[i]["default"], p + ".default");
-            }
-            c->parameters_.push_back(std::move(param));
-        }
-    }
-
-    const Json& clips = r.RequireList(r.Require(doc, "", "clips"), "clips");
-    for (size_t i = 0; i < clips.size(); ++i) {
-        std::string p = Reader::Index("clips", i);
-        AnimationClip clip = ReadClip(r, clips[i], p);
-        for (const AnimationClip& other : c->clips_)
-            if (other.name == clip.name)
-                r.Fail(p + ".name", "clip '" + clip.name + "' is declared twice");
-        c->clips_.push_back(std::move(clip));
-    }
-
-    const Json& states = r.RequireList(r.Require(doc, "", "states"), "states");
-    if (states.empty())
-        r.Fail("states", "a controller needs at least one state");
-    for (size_t i = 0; i < states.size(); ++i) {
-        std::string p = Reader::Index("states", i);
-        r.CheckKeys(states[i], p, {"name", "clips"});
-        State s;
-        s.name = r.Read<std::string>(r.Require(states[i], p, "name"), p + ".name");
-        if (s.name.empty() || s.name == "*")
-            r.Fail(p + ".name", "a state needs a name (other than \"*\")");
-        if (c->FindState(s.name) >= 0)
-            r.Fail(p + ".name", "state '" + s.name + "' is declared twice");
-        const Json& names = r.RequireList(r.Require(states[i], p, "clips"), p + ".clips");
-        if (names.empty())
-            r.Fail(p + ".clips", "a state plays at least one clip");
-        for (size_t k = 0; k < names.size(); ++k) {
-            std::string cp = Reader::Index(p + ".clips", k);
-            std::string clipName = r.Read<std::string>(names[k], cp);
-            auto it = std::find_if(c->clips_.begin(), c->clips_.end(),
-                                   [&](const AnimationClip& clip) { return clip.name == clipName; });
-            if (it == c->clips_.end())
-                r.Fail(cp, "no clip named '" + clipName + "'");
-            s.clips.push_back(static_cast<int>(it - c->clips_.begin()));
-        }
-        c->states_.push_back(std::move(s));
-    }
-
+    if (doc.contains("parameters"))
+        c->parameters_ = ReadParameters(r, doc["parameters"]);
+    c->clips_ = ReadClips(r, r.Require(doc, "", "clips"));
+    c->states_ = ReadStates(r, r.Require(doc, "", "states"), c->clips_);
     if (doc.contains("defaultState")) {
         std::string def = r.Read<std::string>(doc["defaultState"], "defaultState");
         c->defaultState_ = c->FindState(def);
         if (c->defaultState_ < 0)
             r.Fail("defaultState", "no state named '" + def + "'");
     }
-
     if (doc.contains("transitions")) {
         const Json& list = r.RequireList(doc["transitions"], "transitions");
-        for (size_t i = 0; i < list.size(); ++i) {
-            std::string p = Reader::Index("transitions", i);
-            const Json& tj = list[i];
-            r.CheckKeys(tj, p, {"from", "to", "hasExitTime", "exitTime", "conditions"});
-            Transition t;
-            std::string from = r.Read<std::string>(r.Require(tj, p, "from"), p + ".from");
-            if (from != "*") {
-                t.from = c->FindState(from);
-                if (t.from < 0)
-                    r.Fail(p + ".from", "no state named '" + from + "' (\"*\" means any state)");
-            }
-            std::string to = r.Read<std::string>(r.Require(tj, p, "to"), p + ".to");
-            t.to = c->FindState(to);
-            if (t.to < 0)
-                r.Fail(p + ".to", "no state named '" + to + "'");
-            if (tj.contains("hasExitTime"))
-                t.hasExitTime = r.Read<bool>(tj["hasExitTime"], p + ".hasExitTime");
-            if (tj.contains("exitTime")) {
-                if (!t.hasExitTime)
-                    r.Fail(p + ".exitTime", "exitTime needs \"hasExitTime\": true");
-                t.exitTime = r.Read<float>(tj["exitTime"], p + ".exitTime");
-                if (!(t.exitTime >= 0.0f))
-                    r.Fail(p + ".exitTime", "exitTime is a share of the clip, 0 or more");
-            }
-            if (tj.contains("conditions")) {
-                const Json& conds = r.RequireList(tj["conditions"], p + ".conditions");
-                for (size_t k = 0; k < conds.size(); ++k) {
-                    std::string cp = Reader::Index(p + ".conditions", k);
-                    r.CheckKeys(conds[k], cp, {"parameter", "equals"});
-                    Condition cond;
-                    std::string pname =
-                        r.Read<std::string>(r.Require(conds[k], cp, "parameter"), cp + ".parameter");
-                    cond.parameter = c->FindParameter(pname);
-                    if (cond.parameter < 0)
-                        r.Fail(cp + ".parameter", "no parameter named '" + pname + "'");
-                    bool isTrigger =
-                        c->parameters_[static_cast<size_t>(cond.parameter)].type == ParameterType::kTrigger;
-                    if (isTrigger && conds[k].contains("equals"))
-                        r.Fail(cp + ".equals",
-                               "a trigger condition holds when the trigger is set; it takes no value");
-                    if (!isTrigger)
-                        cond.value = r.Read<bool>(r.Require(conds[k], cp, "equals"), cp + ".equals");
-                    t.conditions.push_back(cond);
-                }
-            }
-            if (t.conditions.empty() && !t.hasExitTime)
-                r.Fail(p, "a transition without conditions needs \"hasExitTime\": true");
-            c->transitions_.push_back(std::move(t));
-        }
+        for (size_t i = 0; i < list.size(); ++i)
+            c->transitions_.push_back(ReadTransition(r, list[i], Reader::Index("transitions", i), *c));
     }
     return c;
 }
@@ -369,17 +394,11 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const Content
 }
 
 int AnimatorController::FindParameter(std::string_view n) const {
-    for (size_t i = 0; i < parameters_.size(); ++i)
-        if (parameters_[i].name == n)
-            return static_cast<int>(i);
-    return -1;
+    return IndexOfName(parameters_, n);
 }
 
 int AnimatorController::FindState(std::string_view n) const {
-    for (size_t i = 0; i < states_.size(); ++i)
-        if (states_[i].name == n)
-            return static_cast<int>(i);
-    return -1;
+    return IndexOfName(states_, n);
 }
 
 void FieldCodec<std::shared_ptr<const AnimatorController>>::Load(const Json& j,

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/run_context.hpp"
@@ -26,27 +27,52 @@ std::string ContentLibrary::Resolve(std::string_view relative) const {
     std::filesystem::path p{std::string(relative)};
     if (relative.empty() || p.is_absolute())
         throw ContentError("'" + std::string(relative) + "': not a content path");
+    auto leaves = [&] {
+        return ContentError("'" + std::string(relative) +
+                            "': content paths may not leave the content folder");
+    };
     for (const auto& part : p)
         if (part == "..")
-            throw ContentError("'" + std::string(relative) +
-                               "': content paths may not leave the content folder");
-    return root_ + "/" + std::string(relative);
+            throw leaves();
+    std::string path = root_ + "/" + std::string(relative);
+    // A link inside the folder may point out of it: the path with its links followed must still lie in
+    // the folder with its own links followed. Packaged assets (Android) are not on the file system.
+    std::error_code ec;
+    if (canonicalRoot_.empty())
+        canonicalRoot_ = std::filesystem::canonical(root_, ec);
+    if (canonicalRoot_.empty())
+        return path;
+    std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+    if (ec)
+        return path;  // the read that follows names what is wrong with it
+    auto [inRoot, inReal] =
+        std::mismatch(canonicalRoot_.begin(), canonicalRoot_.end(), real.begin(), real.end());
+    if (inRoot != canonicalRoot_.end() || inReal == real.end())
+        throw leaves();
+    return path;
 }
 
 namespace {
 // No content file comes near this; a bigger one (or a device that never ends) is refused, not read.
 constexpr size_t kMaxFileBytes = size_t{64} << 20;
 
-/// True when `path` names a folder on the file system. Packaged assets (Android) are not on it and read
-/// as files.
-bool IsFolder(const std::string& path) {
+enum class OnDisk { kFileOrElsewhere, kFolder, kNotAFile };
+
+/// What the file system holds at `path`. Packaged assets (Android) are not on it and read as files; a
+/// pipe, a device or a socket is not a file: opening or reading one can wait forever.
+OnDisk WhatIsAt(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
+    std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(st))
+        return OnDisk::kFileOrElsewhere;
+    if (std::filesystem::is_directory(st))
+        return OnDisk::kFolder;
+    return std::filesystem::is_regular_file(st) ? OnDisk::kFileOrElsewhere : OnDisk::kNotAFile;
 }
 }  // namespace
 
 bool ContentLibrary::Readable(const std::string& path) {
-    if (IsFolder(path))
+    if (WhatIsAt(path) != OnDisk::kFileOrElsewhere)
         return false;
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw)
@@ -63,9 +89,15 @@ std::optional<std::string> ContentLibrary::ReadFile(const std::string& path) {
 std::optional<std::string> ContentLibrary::ReadFile(const std::string& path, std::string& error) {
     // A folder opens like a file on Linux and claims an absurd size, so it is turned away first; the
     // file is read in pieces rather than trusting the size it reports.
-    if (IsFolder(path)) {
-        error = "is a folder, not a file";
-        return std::nullopt;
+    switch (WhatIsAt(path)) {
+        case OnDisk::kFolder:
+            error = "is a folder, not a file";
+            return std::nullopt;
+        case OnDisk::kNotAFile:
+            error = "is not a regular file (a pipe, a device or a socket)";
+            return std::nullopt;
+        case OnDisk::kFileOrElsewhere:
+            break;
     }
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -32,12 +33,12 @@ class ContentLibrary {
 
     const std::string& root() const { return root_; }
     /// `root/relative`, for a relative path that stays inside the content folder; throws ContentError
-    /// for absolute paths or ".." segments.
+    /// for absolute paths, ".." segments and links that lead out of the folder.
     std::string Resolve(std::string_view relative) const;
     /// Reads and parses a JSON file; throws ContentError naming the file, line and column.
     Json ReadJson(const std::string& path) const;
-    /// True when the file can be opened for reading (a folder cannot). Goes through SDL's file API, which
-    /// also reaches the packaged assets on Android.
+    /// True when the file can be opened for reading (a folder, a pipe or a device cannot). Goes through SDL's
+    /// file API, which also reaches the packaged assets on Android.
     static bool Readable(const std::string& path);
     /// The whole file, through SDL's file API; nullopt when it cannot be read.
     static std::optional<std::string> ReadFile(const std::string& path);
@@ -55,6 +56,7 @@ class ContentLibrary {
   private:
     RunContext& run_;
     std::string root_;
+    mutable std::filesystem::path canonicalRoot_;  ///< root_ with its links followed, once it exists
     LayerTable layers_;
     std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> prefabs_;
     std::map<std::string, int, std::less<>> loading_;  // guards against templates that contain themselves

@@ -1,5 +1,7 @@
 #include "engine/core/field_codec.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -69,12 +71,12 @@ void FieldCodec<Color>::Load(const Json& j, Color& v, LoadContext& ctx) {
         std::string s = j.get<std::string>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
             ctx.Fail("expected a colour \"#rrggbb\" or [r, g, b, a]");
+        // Two hex digits each, nothing else: a sign or a space is not a digit.
+        if (!std::all_of(s.begin() + 1, s.end(),
+                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+            ctx.Fail("expected a colour \"#rrggbb\"");
         auto hex = [&](size_t at) {
-            try {
-                return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
-            } catch (...) {
-                ctx.Fail("expected a colour \"#rrggbb\"");
-            }
+            return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
         };
         v = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         return;

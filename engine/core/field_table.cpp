@@ -1,6 +1,7 @@
 #include "engine/core/field_table.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/load_context.hpp"
@@ -31,6 +32,18 @@ void LoadFields(const std::vector<FieldInfo>& fields, void* obj, const Json& j, 
             ctx.Fail("missing required field");
         }
     ctx.field = outerField;
+}
+
+void FailOutOfRange(LoadContext& ctx, std::string_view name, int64_t lo, int64_t hi, int64_t got) {
+    ctx.Fail(std::string(name) + " must be " + std::to_string(lo) + " to " + std::to_string(hi) + " (got " +
+             std::to_string(got) + ")");
+}
+
+void FailOutOfRange(LoadContext& ctx, std::string_view name, double lo, double hi, double got) {
+    // Six figures: a float's 0.01 shows as 0.01, not as the double it widens to.
+    char text[96];
+    std::snprintf(text, sizeof text, " must be %g to %g (got %g)", lo, hi, got);
+    ctx.Fail(std::string(name) + text);
 }
 
 Json DumpFields(const std::vector<FieldInfo>& fields, const void* obj) {

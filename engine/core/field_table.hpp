@@ -28,6 +28,11 @@ struct FieldInfo {
     std::function<Json(const void*)> dump;
 };
 
+/// Fails the load of a ranged field: "NAME must be LO to HI (got V)".
+[[noreturn]] void FailOutOfRange(LoadContext& ctx, std::string_view name, int64_t lo, int64_t hi,
+                                 int64_t got);
+[[noreturn]] void FailOutOfRange(LoadContext& ctx, std::string_view name, double lo, double hi, double got);
+
 /// Declares the serialised fields of a component or record type, once, for loading and dumping.
 template <class C>
 class FieldTable {
@@ -78,6 +83,18 @@ class FieldTable {
             static_cast<C*>(obj)->*member = value;
         };
         return *this;
+    }
+    /// A number field whose loaded value must lie from `lo` to `hi` (both allowed); anything else, NaN
+    /// included, fails the load naming the field and the range.
+    template <class M, class Owner>
+    requires(std::is_base_of_v<Owner, C> || std::is_same_v<Owner, C>) &&
+        std::is_arithmetic_v<M> FieldTable& RangedField(std::string name, M Owner::*member, M lo, M hi) {
+        return CheckedField(name, member, [name, lo, hi](const M& v, LoadContext& ctx) {
+            using Shown = std::conditional_t<std::is_integral_v<M>, int64_t, double>;
+            if (!(v >= lo && v <= hi))
+                FailOutOfRange(ctx, name, static_cast<Shown>(lo), static_cast<Shown>(hi),
+                               static_cast<Shown>(v));
+        });
     }
     /// A field read and written through accessors (for values with side effects, e.g. a collider size).
     template <class M>

@@ -10,11 +10,13 @@ RunContext* g_current = nullptr;
 }
 
 RunContext::RunContext(std::string contentDir) {
+    content_ = std::make_unique<ContentLibrary>(*this, std::move(contentDir));
+    content_->SetLayers(LayerTable::Load(content_->Resolve("layers.json")));
+    staging_ = std::make_unique<Scene>(*this, "<templates>", true);
+    // Current only once whole: a step above that throws leaves no run behind (its destructor never runs
+    // to take it back out of the chain).
     previous_ = g_current;
     g_current = this;
-    content_ = std::make_unique<ContentLibrary>(*this, std::move(contentDir));
-    content_->SetLayers(LayerTable::Load(content_->root() + "/layers.json"));
-    staging_ = std::make_unique<Scene>(*this, "<templates>", true);
 }
 
 RunContext::~RunContext() {

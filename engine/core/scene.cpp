@@ -20,9 +20,9 @@ std::unique_ptr<Scene> Scene::Load(RunContext& run, const std::string& name) {
     ContentLibrary& content = run.content();
     std::string path = content.ScenePath(name);
     std::error_code ec;
-    if (!content.SceneExists(name) && !std::filesystem::is_directory(path, ec))
+    if (!content.SceneExists(name) && !std::filesystem::exists(path, ec))
         throw ContentError("there is no " + path);
-    // A folder in the scene's place is named as one by the read.
+    // A folder, a pipe or a file that cannot be opened in the scene's place is named as such by the read.
     Json doc = content.ReadJson(path);
     LoadContext ctx;
     ctx.file = path;

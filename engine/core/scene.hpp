@@ -107,6 +107,12 @@ class Scene {
   private:
     friend class GameObject;
     void AddObject(std::unique_ptr<GameObject> go);
+    // The steps of BuildObject: the keys an object description may hold, a placed template, an object
+    // described in place with its components and children, and one component of it.
+    static void CheckObjectKeys(const Json& node, const std::string& outerObject, LoadContext& ctx);
+    GameObject* PlaceTemplate(const Json& node, GameObject* parent, LoadContext& ctx);
+    GameObject* BuildOwnObject(const Json& node, GameObject* parent, LoadContext& ctx);
+    static void BuildComponent(GameObject& go, const Json& cj, LoadContext& ctx);
     static void ApplyNodeHeader(GameObject& go, const Json& node, LoadContext& ctx);
     void DestroyNow(GameObject* go);
     /// Makes `objects` live and runs their activation, Awake and OnEnable passes; `roots` are the tops of

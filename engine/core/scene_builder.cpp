@@ -65,6 +65,19 @@ void Scene::ApplyNodeHeader(GameObject& go, const Json& node, LoadContext& ctx) 
 
 GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext& ctx) {
     std::string outerObject = ctx.object;
+    CheckObjectKeys(node, outerObject, ctx);
+    if (ctx.depth >= kMaxObjectDepth) {
+        ctx.field = "children";
+        ctx.Fail("objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+    }
+    GameObject* go =
+        node.contains("prefab") ? PlaceTemplate(node, parent, ctx) : BuildOwnObject(node, parent, ctx);
+    ctx.field.clear();
+    ctx.object = outerObject;
+    return go;
+}
+
+void Scene::CheckObjectKeys(const Json& node, const std::string& outerObject, LoadContext& ctx) {
     if (!node.is_object())
         ctx.Fail("expected an object description");
     for (auto it = node.begin(); it != node.end(); ++it)
@@ -76,45 +89,40 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
                 "unknown key (expected name, tag, layer, active, position, rotation, scale, components, "
                 "children or prefab)");
         }
+}
 
-    if (ctx.depth >= kMaxObjectDepth) {
-        ctx.field = "children";
-        ctx.Fail("objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+GameObject* Scene::PlaceTemplate(const Json& node, GameObject* parent, LoadContext& ctx) {
+    // A template placed in the scene, with its header values overridden.
+    ctx.field = "prefab";
+    PrefabRef ref;
+    FieldCodec<PrefabRef>::Load(node["prefab"], ref, ctx);
+    if (!ref)
+        ctx.Fail("expected a template path such as \"Prefabs/Ladder\", got null");
+    // Its own references resolve inside the template first.
+    LoadContext sub;
+    sub.file = ref.prefab->file;
+    sub.scene = ctx.scene;
+    sub.content = ctx.content;
+    sub.layers = ctx.layers;
+    sub.depth = ctx.depth;
+    GameObject* go = BuildObject(ref.prefab->root, parent, sub);
+    for (auto& d : sub.deferred)
+        d();
+    ctx.built.insert(ctx.built.end(), sub.built.begin(), sub.built.end());
+    if (node.contains("name")) {
+        ctx.field = "name";
+        FieldCodec<std::string>::Load(node["name"], go->name, ctx);
     }
-
-    GameObject* go = nullptr;
-    if (node.contains("prefab")) {
-        // A template placed in the scene, with its header values overridden.
-        ctx.field = "prefab";
-        PrefabRef ref;
-        FieldCodec<PrefabRef>::Load(node["prefab"], ref, ctx);
-        if (!ref)
-            ctx.Fail("expected a template path such as \"Prefabs/Ladder\", got null");
-        // Its own references resolve inside the template first.
-        LoadContext sub;
-        sub.file = ref.prefab->file;
-        sub.scene = ctx.scene;
-        sub.content = ctx.content;
-        sub.layers = ctx.layers;
-        sub.depth = ctx.depth;
-        go = BuildObject(ref.prefab->root, parent, sub);
-        for (auto& d : sub.deferred)
-            d();
-        ctx.built.insert(ctx.built.end(), sub.built.begin(), sub.built.end());
-        if (node.contains("name")) {
-            ctx.field = "name";
-            FieldCodec<std::string>::Load(node["name"], go->name, ctx);
-        }
-        ctx.object = go->name;
-        ApplyNodeHeader(*go, node, ctx);
-        if (node.contains("components") || node.contains("children")) {
-            ctx.field = "components";
-            ctx.Fail("a placed template takes only name, tag, layer, active, position, rotation and scale");
-        }
-        ctx.object = outerObject;
-        return go;
+    ctx.object = go->name;
+    ApplyNodeHeader(*go, node, ctx);
+    if (node.contains("components") || node.contains("children")) {
+        ctx.field = "components";
+        ctx.Fail("a placed template takes only name, tag, layer, active, position, rotation and scale");
     }
+    return go;
+}
 
+GameObject* Scene::BuildOwnObject(const Json& node, GameObject* parent, LoadContext& ctx) {
     std::string name = "GameObject";
     if (node.contains("name")) {
         ctx.field = "name";
@@ -122,7 +130,7 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
     }
     ctx.object = name;
     auto owned = std::make_unique<GameObject>(*this, name);
-    go = owned.get();
+    GameObject* go = owned.get();
     AddObject(std::move(owned));
     ctx.built.push_back(go);
     if (parent) {
@@ -136,40 +144,8 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
         ctx.field = "components";
         if (!comps.is_array())
             ctx.Fail("expected a list of components");
-        for (const Json& cj : comps) {
-            ctx.field = "components";
-            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                ctx.Fail("each component is an object with a \"type\"");
-            std::string typeName = cj["type"].get<std::string>();
-            const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
-            ctx.component = typeName;
-            ctx.field.clear();
-            if (!type)
-                ctx.Fail("unknown component type");
-            std::unique_ptr<Component> c = type->create();
-            c->type_ = type;
-            Component* raw = c.get();
-            if (cj.contains("enabled")) {
-                ctx.field = "enabled";
-                bool on = true;
-                FieldCodec<bool>::Load(cj["enabled"], on, ctx);
-                auto* b = dynamic_cast<Behaviour*>(raw);
-                if (!b)
-                    ctx.Fail("only behaviours can be disabled");
-                b->enabled_ = on;
-            }
-            LoadFields(type->fields, type->self(raw), cj, ctx, {"type", "enabled"});
-            // After the references this component names (deferred above) are resolved.
-            ctx.deferred.push_back([c = &ctx, raw, file = ctx.file, object = ctx.object, typeName]() {
-                c->file = file;
-                c->object = object;
-                c->component = typeName;
-                c->field.clear();
-                raw->CheckLoaded(*c);
-            });
-            go->AttachComponent(std::move(c));
-            ctx.component.clear();
-        }
+        for (const Json& cj : comps)
+            BuildComponent(*go, cj, ctx);
     }
     if (node.contains("children")) {
         const Json& kids = node["children"];
@@ -184,9 +160,42 @@ GameObject* Scene::BuildObject(const Json& node, GameObject* parent, LoadContext
         }
         --ctx.depth;
     }
-    ctx.field.clear();
-    ctx.object = outerObject;
     return go;
+}
+
+void Scene::BuildComponent(GameObject& go, const Json& cj, LoadContext& ctx) {
+    ctx.field = "components";
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+        ctx.Fail("each component is an object with a \"type\"");
+    std::string typeName = cj["type"].get<std::string>();
+    const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+    ctx.component = typeName;
+    ctx.field.clear();
+    if (!type)
+        ctx.Fail("unknown component type");
+    std::unique_ptr<Component> c = type->create();
+    c->type_ = type;
+    Component* raw = c.get();
+    if (cj.contains("enabled")) {
+        ctx.field = "enabled";
+        bool on = true;
+        FieldCodec<bool>::Load(cj["enabled"], on, ctx);
+        auto* b = dynamic_cast<Behaviour*>(raw);
+        if (!b)
+            ctx.Fail("only behaviours can be disabled");
+        b->enabled_ = on;
+    }
+    LoadFields(type->fields, type->self(raw), cj, ctx, {"type", "enabled"});
+    // After the references this component names (deferred above) are resolved.
+    ctx.deferred.push_back([c = &ctx, raw, file = ctx.file, object = ctx.object, typeName]() {
+        c->file = file;
+        c->object = object;
+        c->component = typeName;
+        c->field.clear();
+        raw->CheckLoaded(*c);
+    });
+    go.AttachComponent(std::move(c));
+    ctx.component.clear();
 }
 
 // The one part of a load that looks into the scene, so it lives with the loader.

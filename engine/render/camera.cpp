@@ -19,7 +19,9 @@ std::vector<Camera*>& ActiveCameras() {
 }  // namespace
 
 void Camera::DeclareFields(FieldTable<Camera>& t) {
-    t.Field("orthographicSize", &Camera::orthographicSize);
+    // Half the view's height in world units: 0 would make the world infinitely large, a negative one
+    // turns it inside out.
+    t.RangedField("orthographicSize", &Camera::orthographicSize, 0.01f, 10000.0f);
     t.Field("backgroundColor", &Camera::backgroundColor);
 }
 

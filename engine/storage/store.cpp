@@ -152,6 +152,13 @@ std::unique_ptr<Store> Store::Open(const std::string& dataDir) {
             return store;
         }
 
+        // A pipe or a device in the file's place would hold the start forever: SQLite waits on it.
+        if (fs::file_status st = fs::status(file, error); fs::exists(st) && !fs::is_regular_file(st)) {
+            Log::Warning("progress will not be saved: " + file +
+                         " is not a regular file (a folder, a pipe or a device); it was left untouched");
+            return store;
+        }
+
         std::string reason;
         OpenResult result = store->OpenDatabase(file, reason);
         if (result == OpenResult::kDamaged) {
@@ -431,6 +438,16 @@ void Store::MarkDirty(Map::value_type& node) {
         dirty_.push_back(&node);
     }
     pending_ = true;
+}
+
+std::vector<std::string> Store::UnsavedKeys() const {
+    std::vector<std::string> keys;
+    for (const Map::value_type* node : dirty_)
+        keys.push_back(node->first);
+    std::sort(keys.begin(), keys.end());
+    if (clearAll_)
+        keys.insert(keys.begin(), "(every key removed)");
+    return keys;
 }
 
 bool Store::FlushPending() {

@@ -75,6 +75,12 @@ class Store {
     std::vector<Entry> Entries() const;
     /// SQLite's full integrity check of the file: "ok" when sound, else its findings, one per line.
     std::string IntegrityCheck();
+    /// True while saving fails: the last flush could not write the file (a full disk, a file that went
+    /// read-only). The changes wait for the next flush that works.
+    bool savingFails() const { return flushFailureReported_; }
+    /// The keys whose latest change is not yet in the file, sorted; "(every key removed)" first when a
+    /// DeleteAll waits too.
+    std::vector<std::string> UnsavedKeys() const;
     /// True when values are saved to a file; false for an in-memory store.
     bool persistent() const { return persistent_; }
     /// The database file; empty for an in-memory store.

@@ -106,15 +106,7 @@ void Text::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
         cachedWrap_ = wrapW;
         cachedAlign_ = col;
         generation_ = ctx.generation;
-        if (!s)
-            return;
-        texture_ = SDL_CreateTextureFromSurface(ctx.renderer, s);
-        texW_ = s->w;
-        texH_ = s->h;
-        SDL_FreeSurface(s);
-        if (!texture_)
-            return;
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        texture_ = ctx.TextureOf(s, texW_, texH_);
     }
     if (!texture_)
         return;

@@ -2,6 +2,8 @@
 #include <cstdint>
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -27,6 +29,9 @@ struct UiDrawContext {
     static uint64_t CurrentGeneration();
     /// Called by the window when its renderer is created or destroyed.
     static void NextGeneration();
+    /// A blended texture of rendered glyphs, its size in `width` and `height`; the surface is freed.
+    /// nullptr when there is no surface or the renderer cannot make the texture.
+    SDL_Texture* TextureOf(SDL_Surface* glyphs, int& width, int& height) const;
 };
 
 }  // namespace engine

@@ -14,7 +14,9 @@ struct SDL_Renderer;
 namespace engine {
 
 class SpriteCache;
+class WorldRenderer;
 class FontLibrary;
+class NoticeLine;
 class Scene;
 
 /// How the game's window opens.
@@ -70,7 +72,6 @@ class Window : public EngineModule {
   private:
     Window() = default;
     void UpdateSize();
-    void DrawWorld(const Scene& scene, SDL_Color background);
     /// Records the scene's frame (world, then UI) into `list_`.
     void RecordFrame(const Scene* scene);
     struct PixelPoint {
@@ -82,12 +83,9 @@ class Window : public EngineModule {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<ChunkCache> chunks_;
-    std::vector<ChunkCache::Sprite> worldSprites_;  // the world's sprites of the frame being made
-    /// Drawn frames the world's pixels per unit must hold before sprites use exact-size textures.
-    static constexpr int kSteadyFrames = 30;
-    float lastPpu_ = 0.0f;
-    int steadyFrames_ = 0;
+    std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<NoticeLine> saveNotice_;  ///< shown over everything while progress cannot be saved
     int width_ = 0;
     int height_ = 0;
     bool headless_ = false;

@@ -38,6 +38,11 @@ constexpr int kMessageSize = 20;
 constexpr int kFindSize = 14;
 /// How much larger than a gold find a diamond's pop-up is drawn.
 constexpr float kDiamondEmphasis = 1.6f;
+// What a mine scene may set: a day on the clock is far more than any mine needs, and a negative time
+// would stop the countdown for good; mines count from 1 (the progress keys carry the number), and the
+// next mine's number must still fit.
+constexpr float kMostLevelSeconds = 86400.0f;
+constexpr int32_t kMostMines = 9999;
 
 void Show(const engine::Ref<GameObject>& panel, bool on) {
     if (GameObject* p = panel.get())
@@ -474,8 +479,8 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Field("canvas", &GameplayManager::canvas_, true)
         .Field("ladderParent", &GameplayManager::ladderParent_, true)
         .Field("footprintsParent", &GameplayManager::footprintsParent_, true)
-        .Field("czasPlanszaSek", &GameplayManager::czasPlanszaSek)
-        .Field("nrPoziomu", &GameplayManager::nrPoziomu)
+        .RangedField("czasPlanszaSek", &GameplayManager::czasPlanszaSek, 0.0f, kMostLevelSeconds)
+        .RangedField("nrPoziomu", &GameplayManager::nrPoziomu, 1, kMostMines)
         .Field("isNextMineReady", &GameplayManager::isNextMineReady)
         .ReadOnly<engine::Vector2>("travelDestination",
                                    [](const GameplayManager& g) { return g.travelDestination; })

@@ -60,6 +60,11 @@ std::string FieldProblem(Vector2 size, float nodeRadius, int32_t& sx, int32_t& s
         return std::string("the bounds give a field of ") + shape + " cells; a mine has 0 to " +
                std::to_string(Grid::kMaxCells) + " cells";
     }
+    if (sx == 0 || sy == 0) {
+        field = "gameBounds";
+        return "the bounds give a field of " + std::to_string(sx) + " x " + std::to_string(sy) +
+               " cells; a mine has at least one cell each way";
+    }
     return {};
 }
 }  // namespace

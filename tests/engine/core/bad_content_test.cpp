@@ -166,6 +166,12 @@ std::vector<BadContent> Cases() {
         {"WholeNumberPastASmallField",
          {{"scenes/t.json", ObjectA("", R"({"type": "Tally", "small": 256})")}},
          {"field 'small': number out of range (0 to 255)"}},
+        {"ColourWithSignsForDigits",
+         {{"scenes/t.json", ObjectA("", R"({"type": "SpriteRenderer", "color": "#+f+f+f"})")}},
+         {"component 'SpriteRenderer': field 'color': expected a colour \"#rrggbb\""}},
+        {"ColourWithASpaceForADigit",
+         {{"scenes/t.json", ObjectA("", R"({"type": "SpriteRenderer", "color": "#12 456"})")}},
+         {"field 'color': expected a colour \"#rrggbb\""}},
         {"WholeNumberWithAFraction",
          {{"scenes/t.json", ObjectA("", R"({"type": "Tally", "count": 2.5})")}},
          {"field 'count': expected a whole number, got a fractional number"}},
@@ -193,7 +199,9 @@ std::optional<std::string> LoadError(const testsupport::TempDir& dir, std::uniqu
     try {
         engine = std::make_unique<Engine>(o);
     } catch (const ContentError& e) {
-        return std::string(e.what());  // the layer table is read when the engine starts
+        // The layer table is read when the engine starts; an engine refused there is not left current.
+        EXPECT_FALSE(RunContext::Exists());
+        return std::string(e.what());
     }
     testing::internal::CaptureStderr();
     bool ok = engine->LoadSceneNow("t");
@@ -280,6 +288,44 @@ TEST_F(NestedTemplates, NestObjectsUpToTheLimit) {
     err = LoadError(dir, engine);
     ASSERT_FALSE(err.has_value()) << *err;
     EXPECT_NE(engine->activeScene()->Find("T15"), nullptr);
+}
+
+/// Links in the content folder: followed while they stay inside it, refused where they lead out.
+TEST(ContentLinks, StayInsideTheContentFolder) {
+    testsupport::TempDir outside;
+    outside.Write("Crate.json", R"({"name": "Crate"})");
+    outside.Write("rock.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"/>)");
+    struct Case {
+        const char* what;
+        const char* link;
+        std::string target;
+        const char* scene;
+        const char* says;  ///< nullptr: it loads
+    } cases[] = {
+        {"template inside", "prefabs/Crate.json", "Box.json", R"({"prefab": "Prefabs/Crate"})", nullptr},
+        {"template outside", "prefabs/Crate.json", outside.path() + "/Crate.json",
+         R"({"prefab": "Prefabs/Crate"})",
+         "template 'Prefabs/Crate' cannot be used: 'prefabs/Crate.json': content paths may not leave the "
+         "content "
+         "folder"},
+        {"sprite outside", "sprites/rock.svg", outside.path() + "/rock.svg",
+         R"({"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "rock"}]})",
+         "field 'sprite': no sprite 'rock'"},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        WriteFiles(dir, {{"prefabs/Box.json", R"({"name": "Crate"})"}, {"scenes/t.json", SceneOf(c.scene)}});
+        std::filesystem::create_directories(std::filesystem::path(dir.path() + "/" + c.link).parent_path());
+        std::filesystem::create_symlink(c.target, dir.path() + "/" + c.link);
+        std::unique_ptr<Engine> engine;
+        std::optional<std::string> err = LoadError(dir, engine);
+        if (!c.says) {
+            EXPECT_FALSE(err.has_value()) << c.what << ": " << *err;
+            continue;
+        }
+        ASSERT_TRUE(err.has_value()) << c.what << ": loaded";
+        EXPECT_NE(err->find(c.says), std::string::npos) << c.what << ": " << *err;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/content_error.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -55,6 +56,22 @@ TEST_F(EngineRuns, AnEngineThatEndsUnderANewerOneLeavesTheNewerOneCurrent) {
     EXPECT_EQ(&engine::RunContext::Current(), newer.get());
     EXPECT_EQ(engine::Screen::width(), 800);
     newer.reset();
+    EXPECT_FALSE(engine::RunContext::Exists());
+}
+
+TEST_F(EngineRuns, AnEngineThatCannotStartLeavesTheRunningOneCurrent) {
+    testsupport::TempDir broken;
+    broken.Write("layers.json", R"({"layers": 5})");
+    Engine::Options o;
+    o.contentDir = broken.path();
+    // Alone, and while another engine runs: the refused one never becomes current, so nothing is left
+    // pointing at it once its constructor has thrown.
+    EXPECT_THROW(Engine{o}, engine::ContentError);
+    EXPECT_FALSE(engine::RunContext::Exists());
+    auto running = Make(3);
+    EXPECT_THROW(Engine{o}, engine::ContentError);
+    EXPECT_EQ(&engine::RunContext::Current(), running.get());
+    running.reset();
     EXPECT_FALSE(engine::RunContext::Exists());
 }
 

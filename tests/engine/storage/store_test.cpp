@@ -250,16 +250,21 @@ TEST(StoreFlush, AFailedFlushKeepsEveryChangeForTheNextOne) {
     store->SetInt("kept", 2);
     store->DeleteKey("doomed");
     store->SetFloat("new", 0.5f);
+    EXPECT_FALSE(store->savingFails()) << "nothing has failed yet";
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store->Flush());
     EXPECT_FALSE(store->Flush());
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(CountLines(err), 1u) << err;
     EXPECT_EQ(store->GetInt("kept"), 2) << "a failed flush must not undo the change in memory";
+    EXPECT_TRUE(store->savingFails());
+    EXPECT_EQ(store->UnsavedKeys(), (std::vector<std::string>{"doomed", "kept", "new"}));
     ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
 
     EXPECT_EQ(other.IntValue("kept"), 1);
     EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->savingFails());
+    EXPECT_TRUE(store->UnsavedKeys().empty());
     EXPECT_EQ(other.IntValue("kept"), 2);
     EXPECT_EQ(other.IntValue("doomed"), std::nullopt);
     store.reset();
@@ -481,11 +486,15 @@ TEST(StoreOpen, UnusablePlaceGivesAWorkingInMemoryStore) {
     TempDir dir;
     WriteFile(dir.File("plain file"), "x");
     std::filesystem::create_directories(dir.File("holder/prefs.db"));
-    for (const std::string& dataDir : {dir.File("plain file/data"), dir.File("holder")}) {
+    // A pipe in the file's place: SQLite would wait on it for ever, holding the start.
+    std::filesystem::create_directories(dir.File("piped"));
+    ASSERT_EQ(::mkfifo(dir.File("piped/prefs.db").c_str(), 0600), 0);
+    for (const std::string& dataDir : {dir.File("plain file/data"), dir.File("holder"), dir.File("piped")}) {
         SCOPED_TRACE(dataDir);
         ExpectInMemoryFallback(dataDir);
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("holder/prefs.db")));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("piped/prefs.db")));
 }
 
 /// Runs `body` where file modes bind: here for a normal user; as root (CI), in a forked child that gives

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include "engine/input/input_module.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/storage/player_prefs.hpp"
+#include "engine/storage/store.hpp"
 #include "engine/ui/demo_controller.hpp"
 #include "engine/window/window.hpp"
 #include "tests/support/temp_content.hpp"
@@ -124,4 +127,46 @@ TEST(Window, StillFramesAreNotDrawnAgainAndPartlyDrawnFramesMatchAFullDrawing) {
     }
     EXPECT_GE(compared, 6);
     EXPECT_GT(window->framesPresented(), presented + 60) << "moving clouds are drawn";
+}
+
+// A store that cannot write (here another program holds the file's write lock, as a full disk would
+// refuse the write) is shown on the screen itself, over everything, until saving works again.
+TEST(Window, ProgressThatCannotBeSavedIsShownOnTheScreenUntilItIsSaved) {
+    testsupport::TempDir data;
+    Engine::Options o;
+    o.contentDir = TARROWBY_BUILD_CONTENT_DIR;
+    o.dataDir = data.path();
+    o.seed = 1;
+    Engine engine(o);
+    auto window = Window::Create({.headless = true});
+    engine.AddModule(window.get());
+    ASSERT_TRUE(engine.LoadSceneNow("engine_demo"));
+    const Rgb sky{0x5a, 0x86, 0xb0};
+    auto corner = [&] {
+        std::vector<uint32_t> px = ReadBack(*window);
+        const auto* p = reinterpret_cast<const Uint8*>(&px[static_cast<size_t>(window->width()) * 4 + 4]);
+        return Rgb{p[0], p[1], p[2]};
+    };
+    engine.Frame(0.02f);
+    ASSERT_TRUE(Near(corner(), sky)) << "the demo's top-left corner is sky";
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() + "/prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    testing::internal::CaptureStderr();
+    PlayerPrefs::SetInt("diamonds", 4);
+    engine.Frame(0.02f);  // drawn, then the flush fails
+    engine.Frame(0.02f);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(engine.store().savingFails()) << err;
+    EXPECT_FALSE(Near(corner(), sky, 40)) << "no warning over the corner while saving fails";
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    testing::internal::CaptureStderr();
+    engine.Frame(0.02f);  // the flush works again
+    engine.Frame(0.02f);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(engine.store().savingFails());
+    EXPECT_TRUE(Near(corner(), sky)) << "the warning stays after the progress was saved";
 }

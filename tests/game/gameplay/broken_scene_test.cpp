@@ -1,5 +1,7 @@
 // Broken copies of the first mine: each one lacks a collaborator a component needs (a field left out or
-// given as null, an object deleted or renamed, a component taken off its object). Every one must be
+// given as null, an object deleted or renamed, a component taken off its object) or sets a value that
+// would break the mine in play (a level number past the unlock, a clock that never runs out, a camera or
+// a field with no size). Every one must be
 // refused at load, naming the file, the object, the component and the field, and leave the engine able to
 // load the intact mine and take its first tap.
 #include <gtest/gtest.h>
@@ -36,7 +38,7 @@ struct Site {
     std::string field;
 };
 
-enum class Edit { DropField, NullField, DropObject, RenameObject, DropComponent };
+enum class Edit { DropField, NullField, SetField, DropObject, RenameObject, DropComponent };
 
 /// One broken mine: the edit made to the real scene, and where and why its load must fail.
 struct BrokenMine {
@@ -46,6 +48,8 @@ struct BrokenMine {
     Site target;
     Site failure;
     std::string reason;
+    /// The value SetField gives the field.
+    Json value = nullptr;
 };
 
 /// Failures name the case, not its bytes.
@@ -136,10 +140,34 @@ std::vector<BrokenMine> ObjectCases() {
     };
 }
 
+BrokenMine Set(const std::string& name, Site site, Json value, std::string reason, Site failure = {}) {
+    Site at = failure.object.empty() ? site : failure;
+    return {name, Edit::SetField, std::move(site), std::move(at), std::move(reason), std::move(value)};
+}
+
+/// Values each field's type takes but the mine cannot play with.
+std::vector<BrokenMine> ValueCases() {
+    const Site camera{"Main Camera", "Camera", "orthographicSize"};
+    return {
+        Set("nrPoziomu_largest_int", OfManager("nrPoziomu"), 2147483647,
+            "nrPoziomu must be 1 to 9999 (got 2147483647)"),
+        Set("nrPoziomu_zero", OfManager("nrPoziomu"), 0, "nrPoziomu must be 1 to 9999 (got 0)"),
+        Set("nrPoziomu_negative", OfManager("nrPoziomu"), -5, "nrPoziomu must be 1 to 9999 (got -5)"),
+        Set("czasPlanszaSek_negative", OfManager("czasPlanszaSek"), -1,
+            "czasPlanszaSek must be 0 to 86400 (got -1)"),
+        Set("orthographicSize_zero", camera, 0, "orthographicSize must be 0.01 to 10000 (got 0)"),
+        Set("orthographicSize_negative", camera, -5.5, "orthographicSize must be 0.01 to 10000 (got -5.5)"),
+        Set("GameBounds_without_size", {"GameBounds", "BoxCollider2D", "size"}, Json::array({0, 0}),
+            "the bounds give a field of 0 x 0 cells; a mine has at least one cell each way",
+            OfGrid("gameBounds")),
+    };
+}
+
 std::vector<BrokenMine> AllCases() {
     std::vector<BrokenMine> all = FieldCases();
-    for (BrokenMine& c : ObjectCases())
-        all.push_back(std::move(c));
+    for (auto* more : {&ObjectCases, &ValueCases})
+        for (BrokenMine& c : more())
+            all.push_back(std::move(c));
     return all;
 }
 
@@ -179,7 +207,9 @@ bool Apply(Json& scene, const BrokenMine& c) {
         }
         if (!components[i].contains(c.target.field))
             return false;
-        if (c.edit == Edit::DropField)
+        if (c.edit == Edit::SetField)
+            components[i][c.target.field] = c.value;
+        else if (c.edit == Edit::DropField)
             components[i].erase(c.target.field);
         else
             components[i][c.target.field] = nullptr;

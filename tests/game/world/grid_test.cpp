@@ -345,6 +345,9 @@ TEST_F(GridBuild, BrokenFieldSettingsFailTheLoadNamingTheField) {
         {"huge bounds", "[4000, 4000]", "0.5",
          "field 'gameBounds': the bounds give a field of 4000 x 4000 cells; a mine has 0 to 250000 cells"},
         {"one row over", "[500, 501]", "0.5", "field of 500 x 501 cells"},
+        {"no cells", "[0, 0]", "0.5",
+         "field 'gameBounds': the bounds give a field of 0 x 0 cells; a mine has at least one cell each way"},
+        {"no columns", "[0.4, 6]", "0.5", "field of 0 x 6 cells; a mine has at least one cell each way"},
         {"a radius too small for the bounds", "[4, 4]", "1e-30", "field of 2e+30 x 2e+30 cells"},
     };
     for (const Case& c : cases) {
