@@ -17,6 +17,7 @@
 #include "game/gameplay/camera_controll.hpp"
 #include "game/gameplay/cloud.hpp"
 #include "game/gameplay/cloud_cather.hpp"
+#include "game/gameplay/find_sparkle.hpp"
 #include "game/gameplay/foots.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/gameplay/player.hpp"
@@ -24,11 +25,13 @@
 #include "game/gameplay/time_left_display.hpp"
 #include "game/hud/backpack_capacity_display.hpp"
 #include "game/hud/bank_display.hpp"
+#include "game/hud/coins_missing.hpp"
 #include "game/hud/diamonds_display.hpp"
 #include "game/hud/energy_display.hpp"
 #include "game/hud/floating_text.hpp"
 #include "game/hud/gold_display.hpp"
 #include "game/hud/ledders_display.hpp"
+#include "game/hud/shop_item_level.hpp"
 #include "game/hud/shop_price_label.hpp"
 #include "game/hud/ticket_price.hpp"
 #include "game/i18n/fixed_label.hpp"
@@ -80,6 +83,7 @@ void RegisterGameComponents() {
     RegisterComponent<CloudCather>("CloudCather");
     RegisterComponent<Foots>("Foots");
     RegisterComponent<TapMark>("TapMark");
+    RegisterComponent<FindSparkle>("FindSparkle");
     RegisterComponent<GameplayManager>("GameplayManager");
     RegisterComponent<Player>("Player");
     RegisterComponent<BackpackCapacityDisplay>("BackpackCapacityDisplay");
@@ -97,6 +101,8 @@ void RegisterGameComponents() {
     RegisterComponent<ShopLampDisplayPrice>("ShopLampDisplayPrice");
     RegisterComponent<ShopPriceLabel>("ShopPriceLabel");
     RegisterComponent<TicketPrice>("TicketPrice");
+    RegisterComponent<CoinsMissing>("CoinsMissing");
+    RegisterComponent<ShopItemLevel>("ShopItemLevel");
     RegisterComponent<TimeLeftDisplay>("TimeLeftDisplay");
     RegisterComponent<Back>("Back");
     RegisterComponent<Paused>("Paused");

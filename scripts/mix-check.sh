@@ -38,6 +38,10 @@ press PauseButton
 wait 1
 press ContinueButton
 wait 3
+# back up the shaft to the surface first: from down there the bank stands under the top bar, where a
+# press on it would land on the bar
+tap-cell 5 15
+wait 6
 # sell the gold, buy ladders
 press Bank
 wait 7

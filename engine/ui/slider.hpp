@@ -36,18 +36,30 @@ class Slider : public PointerTarget {
     /// Sets the value from a screen pixel over the slider's rectangle.
     void DragTo(Vector2 screenPixel);
     /// The press, every drag and the release set the value from the pointer's x.
-    void OnPointerDown(Vector2 pixel) override { DragTo(pixel); }
+    void OnPointerDown(Vector2 pixel) override {
+        held_ = true;
+        DragTo(pixel);
+    }
     void OnPointerDrag(Vector2 pixel) override { DragTo(pixel); }
-    void OnPointerUp(Vector2 pixel) override { DragTo(pixel); }
+    void OnPointerUp(Vector2 pixel) override {
+        DragTo(pixel);
+        held_ = false;
+    }
+    /// Whether a finger holds the slider now: from its press to its release.
+    bool held() const { return held_; }
 
     static void DeclareFields(FieldTable<Slider>& t);
-    void OnBecameActive() override { UpdateVisuals(); }
+    void OnBecameActive() override {
+        held_ = false;
+        UpdateVisuals();
+    }
 
   private:
     void UpdateVisuals();
     float Clamp(float v) const;
 
     float value_ = 0.0f;
+    bool held_ = false;
 };
 
 }  // namespace engine

@@ -225,8 +225,7 @@ BotSight AutoplayBot::SightOf(engine::Scene& scene, const MineView& view) const 
     sight.walkSeconds = engine::Time::fixedDeltaTime() /
                         (Manager::basePlayerSpeed *
                          (1.0f + Manager::buyBootsExtraSpeed * static_cast<float>(run.BootsMultiplayer())));
-    sight.digSeconds = Manager::baseDiggingTime *
-                       (1.0f - Manager::buyExtraMiningTime * static_cast<float>(run.MiningPickMultiplayer()));
+    sight.digSeconds = Manager::DigTime(run.MiningPickMultiplayer());
     auto building = [&](Errand errand) -> std::optional<BotSight::Building> {
         engine::GameObject* go = BuildingOf(errand);
         if (!go)

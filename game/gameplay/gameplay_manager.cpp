@@ -40,6 +40,8 @@ constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 constexpr Color kBlue{0, 0, 1, 1};
 constexpr int kMessageSize = 20;
 constexpr int kFindSize = 14;
+/// How much larger than a gold find a diamond's pop-up is drawn.
+constexpr float kDiamondEmphasis = 1.6f;
 // What a mine scene may set: a day on the clock is far more than any mine needs, and a negative time
 // would stop the countdown for good; mines count from 1 (the progress keys carry the number), and the
 // next mine's number must still fit.
@@ -465,9 +467,7 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject,
     digSoundOn_ = sound;
     digSoundHeld_ = false;
     Manager& m = Manager::Instance();
-    digTime = Manager::baseDiggingTime -
-              Manager::baseDiggingTime *
-                  (Manager::buyExtraMiningTime * static_cast<float>(m.MiningPickMultiplayer()));
+    digTime = Manager::DigTime(m.MiningPickMultiplayer());
     Block* block = digToGoObject->GetComponent<Block>();
     int32_t moveCost = block->moveCost;
     // The block's values are fixed by its template; keep them in case it is gone when the wait ends.
@@ -492,8 +492,12 @@ engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject,
         float r = engine::Random::value();
         if (r < 0.05f) {
             PrefsManager::AddDiamonds(1);
+            // The rarest find gets its moment: a sparkle where the block stood and a larger pop-up.
+            if (diamondSparkle)
+                scene.Instantiate(diamondSparkle, Vector3(tempPos.x, tempPos.y, 0.0f), 0.0f, nullptr);
             FloatingTextController::CreateFloatingText("+" + std::to_string(1) + diamondTranslate,
-                                                       player_->gameObject(), kBlue, kFindSize);
+                                                       player_->gameObject(), kBlue, kFindSize,
+                                                       kDiamondEmphasis);
             if (sound && goldSound)
                 engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
             if (sound && diamondSound)
@@ -589,6 +593,7 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Field("footsteps", &GameplayManager::footsteps, true)
         .Field("ladder", &GameplayManager::ladder, true)
         .Field("emptyNotDiggable", &GameplayManager::emptyNotDiggable, true)
+        .Field("diamondSparkle", &GameplayManager::diamondSparkle)
         .Field("refuseSound", &GameplayManager::refuseSound)
         .Field("diamondSound", &GameplayManager::diamondSound)
         .Field("diamondSoundVolume", &GameplayManager::diamondSoundVolume)

@@ -37,6 +37,8 @@ class GameplayManager : public engine::Behaviour {
     engine::PrefabRef footsteps;
     engine::PrefabRef ladder;
     engine::PrefabRef emptyNotDiggable;
+    /// The sparkle raised over the dug cell when a diamond is found (none: no sparkle).
+    engine::PrefabRef diamondSparkle;
     /// Shown on the target cell of a tap that found a route, and of one that found none.
     engine::PrefabRef tapMark;
     engine::PrefabRef noRouteMark;

@@ -7,6 +7,9 @@
 
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/load_context.hpp"
+#include "engine/ui/image.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 
 namespace game {
@@ -32,8 +35,36 @@ std::string TimeLeftDisplay::CurrentText() const {
     return Format(gm ? gm->czasPlanszaSek : 0.0f);
 }
 
+bool TimeLeftDisplay::Warning() const {
+    const GameplayManager* gm = gameplayManager_.get();
+    return gm && !gm->isNextMineReady && gm->czasPlanszaSek > 0.0f && gm->czasPlanszaSek <= lowTime;
+}
+
+void TimeLeftDisplay::Update() {
+    CounterDisplay::Update();
+    engine::Image* fill = timeBarFill.get();
+    if (!fill)
+        return;
+    if (!Warning()) {
+        fill->color = engine::Color::White();
+        fill->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+        return;
+    }
+    // One beat a second with the clock: bright and tall as a whole second passes, fading to the next.
+    const float left = gameplayManager_->czasPlanszaSek;
+    const float beat = left - std::floor(left);
+    fill->color = engine::Color{1.0f, 0.25f + 0.2f * beat, 0.2f + 0.1f * beat, 1.0f};
+    const float grow = 1.0f + 0.25f * beat;
+    fill->transform().SetLocalScale({1.0f, grow, 1.0f});
+}
+
 void TimeLeftDisplay::DeclareFields(engine::FieldTable<TimeLeftDisplay>& t) {
-    t.Field("gameplayManager", &TimeLeftDisplay::gameplayManager_, true);
+    t.Field("gameplayManager", &TimeLeftDisplay::gameplayManager_, true)
+        .Field("timeBarFill", &TimeLeftDisplay::timeBarFill, true)
+        .CheckedField("lowTime", &TimeLeftDisplay::lowTime, [](const float& v, engine::LoadContext& ctx) {
+            if (!(v >= 0.0f && v <= 3600.0f))
+                ctx.Fail("lowTime must be 0 to 3600 seconds");
+        });
 }
 
 }  // namespace game

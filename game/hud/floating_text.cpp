@@ -4,6 +4,7 @@
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/load_context.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/text.hpp"
@@ -12,6 +13,10 @@ namespace game {
 
 void FloatingText::DeclareFields(engine::FieldTable<FloatingText>& t) {
     t.Field("anim", &FloatingText::anim);
+    t.CheckedField("textScale", &FloatingText::textScale, [](const float& v, engine::LoadContext& ctx) {
+        if (!(v >= 0.25f && v <= 4.0f))
+            ctx.Fail("textScale must be 0.25 to 4");
+    });
     t.ReadOnly<std::string>("displayText", [](const FloatingText& f) {
         return f.displayText_ ? f.displayText_->text : std::string();
     });
@@ -32,13 +37,15 @@ void FloatingText::OnEnable() {
     displayText_ = animator->gameObject()->GetComponent<engine::Text>();
 }
 
-void FloatingText::SetText(const std::string& text, engine::Color color, int fontSize) {
+void FloatingText::SetText(const std::string& text, engine::Color color, int fontSize, float emphasis) {
     engine::Text* label = displayText_.get();
     if (!label)
         return;
     label->SetText(text);
     label->color = color;
     label->SetFontSize(fontSize);
+    const float scale = textScale * emphasis;
+    label->transform().SetLocalScale({scale, scale, 1.0f});
 }
 
 }  // namespace game

@@ -48,7 +48,7 @@ const engine::PrefabRef& FloatingTextController::floatingTextTemplate() {
 }
 
 void FloatingTextController::CreateFloatingText(const std::string& text, engine::GameObject* location,
-                                                engine::Color color, int fontSize) {
+                                                engine::Color color, int fontSize, float emphasis) {
     const auto& [canvas, floatingText] = State();
     engine::GameObject* root = canvas.get();
     if (!root || !floatingText || !location) {
@@ -85,7 +85,7 @@ void FloatingTextController::CreateFloatingText(const std::string& text, engine:
 
     // 5. The text itself.
     if (FloatingText* ft = popup->GetComponent<FloatingText>())
-        ft->SetText(text, color, fontSize);
+        ft->SetText(text, color, fontSize, emphasis);
 }
 
 }  // namespace game

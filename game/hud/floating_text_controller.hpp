@@ -23,9 +23,10 @@ class FloatingTextController {
     static void Initialize(engine::GameObject* canvasRoot);
 
     /// Raises one pop-up showing `text` in `color` at `fontSize`, at the screen point onto which the
-    /// world position of `location` projects through the main camera. It then lives on by itself.
+    /// world position of `location` projects through the main camera, `emphasis` times larger than the
+    /// template draws it (a rare find). It then lives on by itself.
     static void CreateFloatingText(const std::string& text, engine::GameObject* location, engine::Color color,
-                                   int fontSize);
+                                   int fontSize, float emphasis = 1.0f);
 
     /// The UI root bound by the last Initialize (empty once its scene is gone).
     static engine::GameObject* canvasObject();

@@ -12,6 +12,12 @@
 
 namespace game {
 
+namespace {
+/// What a price label shows instead of a price once its item is at its best (the same in both
+/// languages).
+constexpr const char* kAtBest = "MAX";
+}  // namespace
+
 int32_t ShopCoinPrice(ShopItem item, const Manager& run) {
     switch (item) {
         case ShopItem::Ladder:
@@ -48,6 +54,10 @@ int32_t ShopDiamondPrice(ShopItem item) {
     return 0;
 }
 
+bool ShopItemAtBest(ShopItem item, const Manager& run) {
+    return item == ShopItem::Miningpick && Manager::MiningPickAtBest(run.MiningPickMultiplayer());
+}
+
 bool ShopPriceChanges(ShopItem item) {
     return item != ShopItem::Ladder && item != ShopItem::Energy;
 }
@@ -82,7 +92,7 @@ void ShopPriceLabel::Refresh() {
             return;
     }
     if (engine::Text* t = text_.get())
-        t->SetText(std::to_string(price));
+        t->SetText(ShopItemAtBest(item, Manager::Instance()) ? std::string(kAtBest) : std::to_string(price));
 }
 
 void ShopPriceLabel::DeclareFields(engine::FieldTable<ShopPriceLabel>& t) {

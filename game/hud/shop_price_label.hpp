@@ -21,13 +21,16 @@ enum class ShopItem : int32_t { Ladder = 0, Backpack = 1, Boots = 2, Lamp = 3, M
 int32_t ShopCoinPrice(ShopItem item, const Manager& run);
 /// What `item` costs in diamonds (energy, sold for coins only, shows its coin price).
 int32_t ShopDiamondPrice(ShopItem item);
+/// Whether `item` is at its best already, so that one more is not sold: only the mining pick has a
+/// best level (its digging time has a floor).
+bool ShopItemAtBest(ShopItem item, const Manager& run);
 /// The ladder and energy prices never change, so their labels are written once; the others follow
 /// their price every frame.
 bool ShopPriceChanges(ShopItem item);
 
-/// A label on a shop page showing one item's price in coins or in diamonds. It finds the text label on
-/// its own object when created; the fixed prices are written when it starts, the growing ones every
-/// frame while it is shown.
+/// A label on a shop page showing one item's price in coins or in diamonds, or "MAX" once the item is
+/// at its best. It finds the text label on its own object when created; the fixed prices are written
+/// when it starts, the growing ones every frame while it is shown.
 class ShopPriceLabel : public engine::Behaviour {
   public:
     enum class Currency : int32_t { Coins = 0, Diamons = 1 };

@@ -8,7 +8,7 @@
 namespace game {
 namespace {
 
-constexpr std::array<std::string_view, 56> kKeys = {
+constexpr std::array<std::string_view, 61> kKeys = {
     // The start scene's menu and options.
     "menu.start",
     "menu.options",
@@ -19,6 +19,8 @@ constexpr std::array<std::string_view, 56> kKeys = {
     "options.music",
     "options.soundEffects",
     "options.showTutorial",
+    "options.on",
+    "options.off",
     // The mine's windows and buttons.
     "window.back",
     "window.paused",
@@ -29,7 +31,7 @@ constexpr std::array<std::string_view, 56> kKeys = {
     "window.next",
     "window.previous",
     "window.timeIsUp",
-    // The carriage window.
+    // The carriage window ("{0}" is the number of coins the ticket still needs).
     "carriage.go",
     "carriage.rideIsPaid",
     "carriage.ticketCaption",
@@ -38,6 +40,7 @@ constexpr std::array<std::string_view, 56> kKeys = {
     "ending.title",
     "ending.mine",
     "ending.total",
+    "carriage.coinsMissing",
     // The more-games window's three entries.
     "moreGames.game1Title",
     "moreGames.game1Desc",
@@ -45,7 +48,8 @@ constexpr std::array<std::string_view, 56> kKeys = {
     "moreGames.game2Desc",
     "moreGames.game3Title",
     "moreGames.game3Desc",
-    // The shop's pages ("{0}" is the number of the page's upgrade) and its answers to a purchase.
+    // The shop's pages ("{0}" is the number of the page's upgrade), its answers to a purchase and an
+    // upgrade's level on its tile.
     "shop.itemsForDiamonds",
     "shop.ladderPage",
     "shop.energyPage",
@@ -57,6 +61,8 @@ constexpr std::array<std::string_view, 56> kKeys = {
     "shop.notEnoughCoins",
     "shop.notEnoughDiamonds",
     "shop.itemBought",
+    "shop.alreadyBest",
+    "shop.level",
     // The miner's pop-ups in the mine; gold and diamond follow the amount found.
     "mine.notEnoughEnergy",
     "mine.cannotDigHere",

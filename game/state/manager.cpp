@@ -60,6 +60,15 @@ void Manager::SetCounters(const Counters& c) {
     ticketPrice_ = c.ticketPrice;
 }
 
+float Manager::DigTime(int32_t pickLevel) {
+    const float t = baseDiggingTime - baseDiggingTime * (buyExtraMiningTime * static_cast<float>(pickLevel));
+    return t > minDiggingTime ? t : minDiggingTime;
+}
+
+bool Manager::MiningPickAtBest(int32_t pickLevel) {
+    return pickLevel == INT32_MAX || !(DigTime(pickLevel + 1) < DigTime(pickLevel));
+}
+
 void Manager::SetTicketPrice(int32_t goldOnStage) {
     ticketPrice_ = Saturating::Mul(goldOnStage / 3, GoldPrice);
 }

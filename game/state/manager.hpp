@@ -29,6 +29,9 @@ class Manager {
     static constexpr int32_t priceMiningpickTimeDiamonds = 5;
     static constexpr float buyExtraMiningTime = 0.1f;
     static constexpr float baseDiggingTime = 2.0f;
+    /// The shortest digging time a point of move cost can take, whatever the pick: without it pick level
+    /// 10 would dig in no time at all and higher levels in less than none.
+    static constexpr float minDiggingTime = 0.3f;
     static constexpr float basePlayerSpeed = 0.04f;
     static constexpr int32_t priceEnergy = 10;
     static constexpr int32_t playerBaseEnergy = 100;
@@ -54,6 +57,11 @@ class Manager {
         int32_t ticketPrice = 0;
         bool operator==(const Counters&) const = default;
     };
+    /// Seconds of digging per point of move cost with the mining pick at `pickLevel`: 2.0 s without an
+    /// upgrade, 0.2 s less for every level, never below `minDiggingTime`.
+    static float DigTime(int32_t pickLevel);
+    /// Whether the pick at `pickLevel` is at its best: one more level would dig no faster.
+    static bool MiningPickAtBest(int32_t pickLevel);
 
     /// The running engine's Manager, created (every value 0 or false) on the first call of the run.
     static Manager& Instance();

@@ -92,7 +92,10 @@ int32_t PrefsManager::GetLevelUnlocked(int32_t level) {
     return PlayerPrefs::GetInt(LevelUnlockedKey(level));
 }
 void PrefsManager::SetLevelStars(int32_t level, int32_t stars) {
-    PlayerPrefs::SetInt(LevelStarsKey(level), stars);
+    // Stars are a record: a poorer replay must not take away what the player once earned.
+    const std::string key = LevelStarsKey(level);
+    if (stars > PlayerPrefs::GetInt(key))
+        PlayerPrefs::SetInt(key, stars);
 }
 int32_t PrefsManager::GetLevelStars(int32_t level) {
     return PlayerPrefs::GetInt(LevelStarsKey(level));

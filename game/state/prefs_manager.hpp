@@ -39,7 +39,8 @@ class PrefsManager {
     /// Stores 1 under "level_unclocked_" + level.
     static void UnlockLevel(int32_t level);
     static int32_t GetLevelUnlocked(int32_t level);
-    /// Stores `stars` under "level_stars_" + level, replacing any earlier value.
+    /// Keeps the best stars of a level under "level_stars_" + level: stores `stars` only when it beats
+    /// the stored count.
     static void SetLevelStars(int32_t level, int32_t stars);
     static int32_t GetLevelStars(int32_t level);
 

@@ -14,7 +14,8 @@ namespace game {
 
 /// The bank on the surface: a tap on the building sends the miner there, and when the miner walks in
 /// the bank opens its window and turns all carried gold into coins at `Manager::GoldPrice` a unit,
-/// counting the coins up and then the gold down, one unit per step. Unlike the shop and the carriage it
+/// counting the coins up and then the gold down, one unit per step. One sale at a time owns the gold:
+/// walking in again while coins still count joins the running sale. Unlike the shop and the carriage it
 /// does not look for a miner already standing at it.
 class Bank : public Building {
   public:
@@ -49,10 +50,13 @@ class Bank : public Building {
     void OpenWindow() override;
     void WindowClosed() override;
     /// Sells all carried gold: first `GoldPrice` coins for every unit carried (gold dug meanwhile
-    /// included), one coin per step, then the gold one unit per step; the coin counter is green meanwhile.
+    /// included), one coin per step, then those units one per step, again until no gold is left; the coin
+    /// counter is green meanwhile.
     engine::Coroutine GiveCointsToPlayer();
 
     engine::Ref<engine::AudioSource> audioSource_;
+    /// True while a sale counts; a visit meanwhile joins it instead of starting another.
+    bool saleRunning_ = false;
 };
 
 }  // namespace game

@@ -7,9 +7,12 @@
 #include "engine/core/time.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/gameplay/player.hpp"
+#include "game/hud/backpack_capacity_display.hpp"
 #include "game/hud/bank_display.hpp"
+#include "game/hud/diamonds_display.hpp"
 #include "game/hud/energy_display.hpp"
 #include "game/hud/floating_text_controller.hpp"
+#include "game/hud/ledders_display.hpp"
 #include "game/i18n/texts.hpp"
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
@@ -39,6 +42,7 @@ void Sklep::Start() {
     notEnoughCoins = texts.Get("shop.notEnoughCoins");
     notEnoughDiamonds = texts.Get("shop.notEnoughDiamonds");
     transactionSuccess = texts.Get("shop.itemBought");
+    alreadyBest = texts.Get("shop.alreadyBest");
     if (engine::AudioSource* a = audioSource_.get())
         a->clip = buySound;
 }
@@ -146,9 +150,21 @@ bool Sklep::PayDiamonds(ShopItem item) {
     return true;
 }
 
-void Sklep::Succeeded() {
+void Sklep::Succeeded(ShopItem item, Paid paid) {
     FloatingTextController::CreateFloatingText(transactionSuccess, player_->gameObject(), kGreen,
                                                kMessageSize);
+    // The counters the purchase changed flash; the upgrades' tiles show their new level themselves.
+    auto flash = [](CounterDisplay* counter) {
+        if (counter)
+            counter->Flash();
+    };
+    flash(paid == Paid::Coins ? static_cast<CounterDisplay*>(bankDisplay_.get()) : diamondsDisplay_.get());
+    if (item == ShopItem::Ladder)
+        flash(leddersDisplay_.get());
+    else if (item == ShopItem::Backpack)
+        flash(backpackDisplay_.get());
+    else if (item == ShopItem::Energy)
+        flash(energyDisplay_.get());
 }
 
 void Sklep::PlayBuySound() {
@@ -170,7 +186,7 @@ void Sklep::BuyLaddersCoins() {
         return;
     if (PayCoins(ShopItem::Ladder)) {
         Manager::Instance().AddLadders(Manager::buyCountLadder);
-        Succeeded();
+        Succeeded(ShopItem::Ladder, Paid::Coins);
     }
     PlayBuySound();
 }
@@ -181,7 +197,7 @@ void Sklep::BuyBackpackCoins() {
     Manager& m = Manager::Instance();
     if (PayCoins(ShopItem::Backpack)) {
         m.AddBackpackCapacity(Manager::buyBackpackSpace);
-        Succeeded();
+        Succeeded(ShopItem::Backpack, Paid::Coins);
         m.AddBackpackCoinPriceMultiplayer(1);
     }
     PlayBuySound();
@@ -193,7 +209,7 @@ void Sklep::BuyBootsCoins() {
     Manager& m = Manager::Instance();
     if (PayCoins(ShopItem::Boots)) {
         m.AddBootsMultiplayer(1);
-        Succeeded();
+        Succeeded(ShopItem::Boots, Paid::Coins);
         m.AddBootsCoinPriceMultimpayer(1);
     }
     PlayBuySound();
@@ -205,19 +221,26 @@ void Sklep::BuyLampCoins() {
     Manager& m = Manager::Instance();
     if (PayCoins(ShopItem::Lamp)) {
         EnlargeFogRemover();
-        Succeeded();
+        Succeeded(ShopItem::Lamp, Paid::Coins);
         m.AddLampCoinPriceMultiplayer(1);
     }
     PlayBuySound();
+}
+
+bool Sklep::AtBest(ShopItem item) {
+    if (!ShopItemAtBest(item, Manager::Instance()))
+        return false;
+    FloatingTextController::CreateFloatingText(alreadyBest, player_->gameObject(), kRed, kMessageSize);
+    return true;
 }
 
 void Sklep::BuyMiningpickCoins() {
     if (!TapAccepted())
         return;
     Manager& m = Manager::Instance();
-    if (PayCoins(ShopItem::Miningpick)) {
+    if (!AtBest(ShopItem::Miningpick) && PayCoins(ShopItem::Miningpick)) {
         m.AddMiningMultiplayer(1);
-        Succeeded();
+        Succeeded(ShopItem::Miningpick, Paid::Coins);
         m.AddMiningPickCoinPriceMultiplayer(1);
     }
     PlayBuySound();
@@ -227,7 +250,7 @@ void Sklep::BuyEnergyCoins() {
     if (!TapAccepted())
         return;
     if (PayCoins(ShopItem::Energy)) {
-        Succeeded();
+        Succeeded(ShopItem::Energy, Paid::Coins);
         energyDisplay_->ChangeEnergyValueAndDisplay();
     }
     PlayBuySound();
@@ -241,7 +264,7 @@ void Sklep::BuyLaddersDiamonds() {
     if (PayDiamonds(ShopItem::Ladder)) {
         PrefsManager::AddLadderMultiplayer();
         Manager::Instance().AddLadders(Manager::buyCountLadder);
-        Succeeded();
+        Succeeded(ShopItem::Ladder, Paid::Diamonds);
     }
     PlayBuySound();
 }
@@ -252,7 +275,7 @@ void Sklep::BuyBackpackDiamonds() {
     if (PayDiamonds(ShopItem::Backpack)) {
         PrefsManager::AddBackPackMultiplayer();
         Manager::Instance().AddBackpackCapacity(Manager::buyBackpackSpace);
-        Succeeded();
+        Succeeded(ShopItem::Backpack, Paid::Diamonds);
     }
     PlayBuySound();
 }
@@ -263,7 +286,7 @@ void Sklep::BuyBootsDiamonds() {
     if (PayDiamonds(ShopItem::Boots)) {
         PrefsManager::AddBootsMultiplayer();
         Manager::Instance().AddBootsMultiplayer(1);
-        Succeeded();
+        Succeeded(ShopItem::Boots, Paid::Diamonds);
     }
     PlayBuySound();
 }
@@ -274,7 +297,7 @@ void Sklep::BuyLampDiamonds() {
     if (PayDiamonds(ShopItem::Lamp)) {
         EnlargeFogRemover();
         PrefsManager::AddFogDestroyerSizeMultiplayer();
-        Succeeded();
+        Succeeded(ShopItem::Lamp, Paid::Diamonds);
     }
     PlayBuySound();
 }
@@ -282,10 +305,10 @@ void Sklep::BuyLampDiamonds() {
 void Sklep::BuyMiningpickDiamonds() {
     if (!TapAccepted())
         return;
-    if (PayDiamonds(ShopItem::Miningpick)) {
+    if (!AtBest(ShopItem::Miningpick) && PayDiamonds(ShopItem::Miningpick)) {
         PrefsManager::AddMiningPickMultiplayer();
         Manager::Instance().AddMiningMultiplayer(1);
-        Succeeded();
+        Succeeded(ShopItem::Miningpick, Paid::Diamonds);
     }
     PlayBuySound();
 }
@@ -307,6 +330,9 @@ void Sklep::DeclareFields(engine::FieldTable<Sklep>& t) {
         .Field("player", &Sklep::player_, true)
         .Field("bankDisplay", &Sklep::bankDisplay_, true)
         .Field("energyDisplay", &Sklep::energyDisplay_, true)
+        .Field("leddersDisplay", &Sklep::leddersDisplay_, true)
+        .Field("backpackDisplay", &Sklep::backpackDisplay_, true)
+        .Field("diamondsDisplay", &Sklep::diamondsDisplay_, true)
         .Field("audioSource", &Sklep::audioSource_, true)
         .Field("clickRate", &Sklep::clickRate)
         .ReadOnly<float>("lastClick", [](const Sklep& s) { return s.lastClick; })

@@ -15,8 +15,11 @@
 
 namespace game {
 
+class BackpackCapacityDisplay;
 class BankDisplay;
+class DiamondsDisplay;
 class EnergyDisplay;
+class LeddersDisplay;
 class FowDestroyer;
 
 /// The shop on the surface: a tap sends the miner there and the window opens when he arrives. It sells
@@ -51,6 +54,8 @@ class Sklep : public Building {
     std::string notEnoughCoins;
     std::string notEnoughDiamonds;
     std::string transactionSuccess;
+    /// Refusal text for an item already at its best.
+    std::string alreadyBest;
 
     Sklep() : Building(Destination::Shop) {}
 
@@ -99,13 +104,21 @@ class Sklep : public Building {
     /// The diamonds cover the diamond price of `item`; when they do, they are taken at once, else the
     /// refusal goes up.
     bool PayDiamonds(ShopItem item);
-    void Succeeded();
+    /// `item` is at its best: the refusal goes up and nothing is sold.
+    bool AtBest(ShopItem item);
+    enum class Paid { Coins, Diamonds };
+    /// The success pop-up, and the counters the purchase changed flash.
+    void Succeeded(ShopItem item, Paid paid);
     void PlayBuySound();
     void EnlargeFogRemover();
 
     // ---- collaborators, named in the scene (required: a scene without them does not load) ----
     engine::Ref<BankDisplay> bankDisplay_;
     engine::Ref<EnergyDisplay> energyDisplay_;
+    /// The ladder, backpack and diamond counters, flashed by the purchases that change them.
+    engine::Ref<LeddersDisplay> leddersDisplay_;
+    engine::Ref<BackpackCapacityDisplay> backpackDisplay_;
+    engine::Ref<DiamondsDisplay> diamondsDisplay_;
     engine::Ref<engine::AudioSource> audioSource_;
     /// The fog remover is made by the miner at start, so it is looked up at each lamp purchase.
     engine::Ref<FowDestroyer> fowDestroyer_;

@@ -56,7 +56,10 @@ void Woz::OpenWoz() {
     HoldMiner();
     Show(wozShopWindow, true);
     const Manager& m = Manager::Instance();
-    if (m.Bank() < m.TicketPrice()) {
+    GameplayManager& level = *gameplayManager_;
+    // A paid ticket stays paid for the rest of the mine: coins spent in the shop afterwards do not take
+    // the ride away again.
+    if (!level.isNextMineReady && m.Bank() < m.TicketPrice()) {
         Show(nextMineWindow, false);
         Show(showPriceWindow, true);
         return;
@@ -64,7 +67,6 @@ void Woz::OpenWoz() {
     Show(nextMineWindow, true);
     Show(showPriceWindow, false);
 
-    GameplayManager& level = *gameplayManager_;
     level.isNextMineReady = true;
     PrefsManager::UnlockLevel(level.nrPoziomu + 1);
     // Single precision throughout: with 300 s, 0.4f * 300 is exactly 120.

@@ -38,7 +38,8 @@ class Woz : public Building {
     void Update() override;
 
     /// Opens the window unless another one holds the player: the price panel when the bank does not
-    /// cover the ticket, else the next-mine panel, with the mine completed and rated.
+    /// cover the ticket and it was not paid before in this mine, else the next-mine panel, with the mine
+    /// completed and rated.
     void OpenWoz();
     /// Closes the window and gives the player back control; a completed mine stays completed.
     void BackToMineButton();

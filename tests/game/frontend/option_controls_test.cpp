@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/input/input.hpp"
 #include "engine/storage/player_prefs.hpp"
 #include "game/state/prefs_manager.hpp"
 #include "tests/game/frontend/start_scenario.hpp"
@@ -49,21 +50,67 @@ TEST_F(OptionControls, TheMusicSliderStoresItsFloatEveryFrameWhileShown) {
     EXPECT_FLOAT_EQ(game::PrefsManager::GetMusicState(), 0.0f);
 }
 
-TEST_F(OptionControls, OnlyTheSoundSlidersMaximumTurnsTheEffectsOn) {
+// While the finger holds the sound effects slider, what is stored is its value truncated: only the
+// maximum turns the effects on.
+TEST_F(OptionControls, WhileHeldOnlyTheSoundSlidersMaximumTurnsTheEffectsOn) {
     struct SliderCase {
-        float value;
+        float fraction;
         int stored;
     };
     Load();
     OpenOptions();
+    const engine::Rect r = Get<engine::RectTransform>("SfxSlider")->ScreenRect();
+    auto at = [&r](float f) { return engine::Vector2{r.x + r.width * f, r.y + r.height * 0.5f}; };
+    engine::Input::InjectPointerDown(at(1.0f));
+    Frames(1);
     for (const SliderCase c : {SliderCase{1.0f, 1}, SliderCase{0.999f, 0}, SliderCase{0.5f, 0},
                                SliderCase{0.0f, 0}, SliderCase{1.0f, 1}}) {
-        SfxSlider().SetValue(c.value);
+        engine::Input::InjectPointerMove(at(c.fraction));
         Frames(1);
-        EXPECT_EQ(game::PrefsManager::GetSoundState(), c.stored) << "slider at " << c.value;
+        EXPECT_TRUE(SfxSlider().held());
+        EXPECT_EQ(game::PrefsManager::GetSoundState(), c.stored) << "slider held at " << c.fraction;
     }
-    ASSERT_TRUE(TapAcross("SfxSlider", 0.6f));
-    EXPECT_EQ(game::PrefsManager::GetSoundState(), 0) << "a tap short of the right end";
+    engine::Input::InjectPointerUp(at(1.0f));
+    Frames(1);
+    EXPECT_FALSE(SfxSlider().held());
+    EXPECT_EQ(game::PrefsManager::GetSoundState(), 1);
+}
+
+// Let go, the sound effects slider is a switch: it snaps to the nearer end, stores that, and its label
+// says which, so a tap near the right end turns the effects on.
+TEST_F(OptionControls, LetGoTheSoundSwitchSnapsToTheNearerEndAndSaysWhich) {
+    struct Case {
+        float fraction;
+        float value;
+        int stored;
+    };
+    struct Language {
+        const char* code;
+        const char* on;
+        const char* off;
+    };
+    for (Language l : {Language{"en", "ON", "OFF"}, Language{"pl", "WŁ.", "WYŁ."}}) {
+        SCOPED_TRACE(l.code);
+        Load({}, l.code);
+        OpenOptions();
+        Frames(1);
+        EXPECT_EQ(TextOf("SfxStateLabel"), game::PrefsManager::GetSoundState() == 1 ? l.on : l.off)
+            << "the stored state";
+        for (Case c : {Case{0.6f, 1.0f, 1}, Case{0.4f, 0.0f, 0}, Case{0.95f, 1.0f, 1}, Case{0.05f, 0.0f, 0},
+                       Case{0.5f, 1.0f, 1}, Case{0.0f, 0.0f, 0}, Case{1.0f, 1.0f, 1}}) {
+            SCOPED_TRACE(c.fraction);
+            ASSERT_TRUE(TapAcross("SfxSlider", c.fraction));
+            Frames(1);
+            EXPECT_FLOAT_EQ(SfxSlider().value(), c.value);
+            EXPECT_EQ(game::PrefsManager::GetSoundState(), c.stored);
+            EXPECT_EQ(TextOf("SfxStateLabel"), c.stored == 1 ? l.on : l.off);
+        }
+        // A value set by code between the ends snaps as well.
+        SfxSlider().SetValue(0.3f);
+        Frames(1);
+        EXPECT_FLOAT_EQ(SfxSlider().value(), 0.0f);
+        EXPECT_EQ(TextOf("SfxStateLabel"), l.off);
+    }
 }
 
 TEST_F(OptionControls, TheSlidersStartFromWhatIsStored) {

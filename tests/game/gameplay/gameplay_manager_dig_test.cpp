@@ -109,6 +109,30 @@ TEST_F(MineScenario, DigLastsPickTimeTimesCostThenTakesTheEnergy) {
     EXPECT_TRUE(grid->path->empty());
 }
 
+// The pick shortens the dig by 0.2 s a level down to a floor of 0.3 s: from level 10 on a dig would
+// otherwise take no time at all, or less than none.
+TEST_F(MineScenario, TheDigTimeHasAFloorWhateverThePick) {
+    struct Case {
+        int pick;
+        float digTime;
+    };
+    for (Case c : {Case{8, 0.4f}, Case{9, 0.3f}, Case{10, 0.3f}, Case{25, 0.3f}}) {
+        SCOPED_TRACE("pick level " + std::to_string(c.pick));
+        LoadOptions o;
+        o.pickLevel = c.pick;
+        Load(o);
+        PlaceMiner(kMx, kMy);
+        Put("Stone1", kMx + 1, kMy);
+        Frames(1);
+        TapCell(kMx + 1, kMy);
+        Frames(1);
+        ASSERT_TRUE(gm->isDigged());
+        EXPECT_NEAR(gm->digTime, c.digTime, 1e-5f);
+        Frames(2);
+        EXPECT_NE(BlockAt(kMx + 1, kMy), nullptr) << "the block still stands after 0.06 s";
+    }
+}
+
 TEST_F(MineScenario, GoldIsCreditedWithAYellowPopupWhenTheBlockComesOut) {
     Load();
     PlaceMiner(kMx, kMy);

@@ -2,6 +2,9 @@
 // tutorial gate and the language of the controller's texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "tests/game/gameplay/mine_scenario.hpp"
 
@@ -217,3 +220,38 @@ INSTANTIATE_TEST_SUITE_P(Mine1, ControllerLanguage,
                          });
 
 }  // namespace
+
+// The last 30 seconds: the time bar's fill turns red and beats once a second with the clock; before
+// them, and once the ticket is paid, it keeps its own look.
+TEST_F(MineScenario, TheTimeBarTurnsRedAndPulsesInTheLastThirtySeconds) {
+    struct Case {
+        float left;
+        bool paid;
+        bool red;
+    };
+    Load();
+    auto& fill = Need<engine::Image>("TimeBarFill");
+    for (Case c : {Case{31.0f, false, false}, Case{30.0f, false, true}, Case{12.5f, false, true},
+                   Case{12.5f, true, false}, Case{200.0f, false, false}}) {
+        SCOPED_TRACE(c.left);
+        gm->isNextMineReady = c.paid;
+        gm->czasPlanszaSek = c.left;
+        Frames(1);
+        const bool red = fill.color.r == 1.0f && fill.color.g < 0.5f;
+        EXPECT_EQ(red, c.red);
+        if (!c.red) {
+            EXPECT_EQ(fill.transform().localScale().y, 1.0f);
+        }
+    }
+    // The beat: tall as a whole second passes, back to its height by the next.
+    gm->isNextMineReady = false;
+    gm->czasPlanszaSek = 20.0f;
+    float tallest = 0.0f, lowest = 2.0f;
+    for (int i = 0; i < 50; ++i) {  // one second of game time
+        Frames(1);
+        tallest = std::max(tallest, fill.transform().localScale().y);
+        lowest = std::min(lowest, fill.transform().localScale().y);
+    }
+    EXPECT_GT(tallest, 1.15f);
+    EXPECT_LT(lowest, 1.05f);
+}

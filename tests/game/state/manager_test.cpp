@@ -117,6 +117,21 @@ TEST_F(RunState, TicketCostsTheCoinValueOfAThirdOfTheGold) {
     }
 }
 
+// 0.2 s less a level, down to the 0.3 s floor; the pick is at its best once a level more digs no faster.
+TEST(DigTime, ShrinksWithThePickDownToAFloor) {
+    struct Case {
+        int32_t pick;
+        float seconds;
+        bool atBest;
+    };
+    for (Case c : {Case{0, 2.0f, false}, Case{1, 1.8f, false}, Case{8, 0.4f, false}, Case{9, 0.3f, true},
+                   Case{10, 0.3f, true}, Case{1000, 0.3f, true}, Case{INT32_MAX, 0.3f, true}}) {
+        SCOPED_TRACE(c.pick);
+        EXPECT_NEAR(Manager::DigTime(c.pick), c.seconds, 1e-5f);
+        EXPECT_EQ(Manager::MiningPickAtBest(c.pick), c.atBest);
+    }
+}
+
 TEST_F(RunState, OnlyLaddersClampAtZeroAndNothingOverflows) {
     using Op = std::function<void(Manager&)>;
     using Get = std::function<int32_t(const Manager&)>;

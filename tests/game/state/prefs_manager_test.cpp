@@ -127,10 +127,12 @@ TEST_F(Progress, LevelKeysAreThePrefixAndTheNumber) {
     EXPECT_EQ(PlayerPrefs::GetInt("level_unclocked_4"), 1);
     EXPECT_EQ(PrefsManager::GetLevelUnlocked(4), 1);
     EXPECT_EQ(PrefsManager::GetLevelUnlocked(3), 0);
-    PrefsManager::SetLevelStars(12, 3);
-    PrefsManager::SetLevelStars(12, 1);  // replaces, even with fewer stars
-    EXPECT_EQ(PlayerPrefs::GetInt("level_stars_12"), 1);
-    EXPECT_EQ(PrefsManager::GetLevelStars(12), 1);
+    PrefsManager::SetLevelStars(12, 2);
+    PrefsManager::SetLevelStars(12, 1);  // fewer stars keep the record
+    EXPECT_EQ(PlayerPrefs::GetInt("level_stars_12"), 2);
+    PrefsManager::SetLevelStars(12, 3);  // more raise it
+    EXPECT_EQ(PlayerPrefs::GetInt("level_stars_12"), 3);
+    EXPECT_EQ(PrefsManager::GetLevelStars(12), 3);
     EXPECT_EQ(PrefsManager::GetLevelStars(1), 0);
 }
 

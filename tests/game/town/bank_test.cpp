@@ -3,6 +3,7 @@
 // count goes on. Frames are 0.02 s, so every step of 0.01 s takes exactly one frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -206,6 +207,61 @@ TEST_F(BankScenario, AMinerAlreadyInsideOpensNothingUntilHeWalksInAgain) {
     EXPECT_FALSE(WindowShown());
     WalkIn();
     EXPECT_EQ(Label("BankWindowGoldCount")->text, "10");
+}
+
+// The window closed while the coins still count, the miner stepped out and walked back in: the second
+// visit joins the running sale, so each unit of gold is paid once, and coins and gold keep their steps.
+TEST_F(BankScenario, WalkingBackInDuringASaleJoinsItAndPaysTheGoldOnce) {
+    struct Case {
+        const char* name;
+        /// Coins counted before the back button is pressed.
+        int closeAtCoins;
+    };
+    const Case cases[] = {{"early in the coins", 5}, {"a quarter in", 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        SetGold(20);
+        WalkIn();
+        for (int i = 0; i < 300 && run().Bank() < c.closeAtCoins; ++i)
+            Frames(1);
+        ASSERT_TRUE(Press("BankWindowBackButton"));
+        Frames(5);
+        ASSERT_FALSE(WindowShown());
+        TapCell(7, 16);
+        for (int i = 0; i < 300 && Round(MinerPos().x) != 7; ++i)
+            Frames(1);
+        ASSERT_EQ(Round(MinerPos().x), 7);
+        WalkIn();
+        ASSERT_LT(run().Bank(), 240) << "the sale ended before the second visit; the case is not covered";
+        EXPECT_EQ(Label("BankWindowGoldCount")->text, "20") << "the gold is still carried";
+        std::vector<Step> steps = CountToTheEnd();
+        int bank = steps.front().bank, biggestStep = 0;
+        for (const Step& s : steps) {
+            biggestStep = std::max(biggestStep, s.bank - bank);
+            bank = s.bank;
+        }
+        EXPECT_EQ(biggestStep, 1) << "one sale counts, one coin per frame";
+        EXPECT_EQ(run().Bank(), 20 * 12);
+        EXPECT_EQ(run().PlayerGold(), 0);
+    }
+}
+
+// Gold dug while the sale takes the gold out of the backpack is sold in a further round, paid as well.
+TEST_F(BankScenario, GoldDugDuringTheGoldStepsIsSoldToo) {
+    Load();
+    SetGold(10);
+    WalkIn();
+    for (int i = 0; i < 300 && run().Bank() < 120; ++i)
+        Frames(1);
+    ASSERT_EQ(run().Bank(), 120);
+    Frames(3);
+    ASSERT_LT(run().PlayerGold(), 10);
+    ASSERT_GT(run().PlayerGold(), 0) << "the gold steps are over; the case is not covered";
+    run().AddGold(3);  // as a dig credits it
+    CountToTheEnd();
+    EXPECT_EQ(run().Bank(), 13 * 12);
+    EXPECT_EQ(run().PlayerGold(), 0);
 }
 
 // The miner was sent to the bank and then on to a gold block beyond it: he opens the bank on the way,

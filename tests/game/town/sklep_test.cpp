@@ -461,3 +461,116 @@ TEST_F(ShopScenario, TooFewDiamondsAreRefusedInRedInEitherLanguage) {
         EXPECT_EQ(game::PrefsManager::GetBootsMultiplayer(), boots);
     }
 }
+
+// The mining pick has a best level (its digging time reaches its floor): the tile and the page then
+// show "MAX", and a further purchase, for coins or diamonds, is refused with a message and costs
+// nothing.
+struct BestCase {
+    const char* language;
+    const char* level8;
+    const char* refusal;
+};
+
+class ShopPickAtBest : public ShopScenario, public ::testing::WithParamInterface<BestCase> {};
+
+TEST_P(ShopPickAtBest, ShowsMaxAndIsNotSoldAgain) {
+    const BestCase& c = GetParam();
+    LoadOptions o;
+    o.language = c.language;
+    o.pickLevel = 8;
+    LoadShop(o);
+    game::PrefsManager::AddDiamonds(20);
+    SetBank(200);
+    OpenHere();
+    Frames(1);
+    EXPECT_EQ(Need<engine::Text>("ShopItemMiningpickLevel").text, c.level8);
+    PastGuard();
+    ASSERT_TRUE(Press("ShopItemMiningpick"));
+    PastGuard();
+    ASSERT_TRUE(Press("ShopMiningpickBuyDiamonds"));  // level 9: 0.3 s, the floor
+    Frames(1);
+    EXPECT_EQ(run().MiningPickMultiplayer(), 9);
+    EXPECT_EQ(Need<engine::Text>("ShopMiningpickBuyDiamondsPrice").text, "MAX");
+    EXPECT_EQ(Need<engine::Text>("ShopMiningpickBuyCoinsPrice").text, "MAX");
+
+    for (const char* button : {"ShopMiningpickBuyDiamonds", "ShopMiningpickBuyCoins"}) {
+        SCOPED_TRACE(button);
+        PastGuard();
+        const int diamonds = game::PrefsManager::GetDiamonds();
+        const size_t before = Popups().size();
+        ASSERT_TRUE(Press(button));
+        auto popups = NewPopups(before);
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0].text, c.refusal);
+        EXPECT_TRUE(SameColor(popups[0].color, kRed));
+        Settle();
+        EXPECT_EQ(game::PrefsManager::GetDiamonds(), diamonds);
+        EXPECT_EQ(run().Bank(), 200);
+        EXPECT_EQ(run().MiningPickMultiplayer(), 9);
+        EXPECT_EQ(game::PrefsManager::GetMiningPickMultiplayer(), 9);
+        EXPECT_EQ(run().MiningPickCoinPriceMultiplayer(), 1);
+    }
+    PastGuard();
+    ASSERT_TRUE(Press("ShopBackButton"));
+    Frames(1);
+    EXPECT_EQ(Need<engine::Text>("ShopItemMiningpickLevel").text, "MAX");
+    EXPECT_EQ(Need<engine::Text>("ShopItemMiningpickCoins").text, "MAX");
+    EXPECT_EQ(Need<engine::Text>("ShopItemMiningpickDiamonds").text, "MAX");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShopPickAtBest,
+                         ::testing::Values(BestCase{"en", "Lv. 8", "Already the best there is!"},
+                                           BestCase{"pl", "Poz. 8", "Lepszego już nie ma!"}),
+                         [](const ::testing::TestParamInfo<BestCase>& i) {
+                             return std::string(i.param.language);
+                         });
+
+// A purchase shows what it changed: the counters it moved flash (drawn larger for a moment), and an
+// upgrade's tile on the main page shows its new level.
+TEST_F(ShopScenario, APurchaseFlashesTheCountersItChangedAndTheTileShowsTheNewLevel) {
+    struct Case {
+        const char* page;
+        const char* button;
+        std::vector<const char*> flashing;
+        const char* tileLevel;  // the tile's label after the purchase, or null
+    };
+    const std::vector<Case> cases{
+        {"ShopItemLadder", "ShopLadderBuyCoins", {"BankCounter", "LaddersCounter"}, nullptr},
+        {"ShopItemLadder", "ShopLadderBuyDiamonds", {"DiamondsCounter", "LaddersCounter"}, nullptr},
+        {"ShopItemBackpack", "ShopBackpackBuyCoins", {"BankCounter", "BackpackCounter"}, "Lv. 2"},
+        {"ShopItemBoots", "ShopBootsBuyDiamonds", {"DiamondsCounter"}, "Lv. 1"},
+        {"ShopItemLamp", "ShopLampBuyCoins", {"BankCounter"}, "Lv. 2"},
+        {"ShopItemEnergy", "ShopEnergyBuyCoins", {"BankCounter", "EnergyCounter"}, nullptr},
+    };
+    const char* counters[] = {"BankCounter",     "LaddersCounter", "BackpackCounter",
+                              "DiamondsCounter", "EnergyCounter",  "GoldCounter"};
+    auto scaleOf = [&](const char* name) { return Need<engine::Text>(name).transform().localScale().x; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        LoadShop();
+        game::PrefsManager::AddDiamonds(20);
+        SetBank(100);
+        OpenPage(c.page);
+        ASSERT_TRUE(Press(c.button));
+        Frames(1);
+        for (const char* counter : counters) {
+            const bool flashes = std::find_if(c.flashing.begin(), c.flashing.end(), [&](const char* f) {
+                                     return std::string(f) == counter;
+                                 }) != c.flashing.end();
+            if (flashes)
+                EXPECT_GT(scaleOf(counter), 1.2f) << counter << " flashes";
+            else
+                EXPECT_FLOAT_EQ(scaleOf(counter), 1.0f) << counter << " stays";
+        }
+        Frames(40);  // 0.8 s: the flash is over
+        for (const char* counter : counters)
+            EXPECT_FLOAT_EQ(scaleOf(counter), 1.0f) << counter;
+        if (c.tileLevel) {
+            PastGuard();
+            ASSERT_TRUE(Press("ShopBackButton"));
+            Frames(1);
+            const std::string level = std::string(c.page) + "Level";
+            EXPECT_EQ(Need<engine::Text>(level).text, c.tileLevel);
+        }
+    }
+}

@@ -171,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StarCase{"At210Three", 210.0f, 0, 3, 3}, StarCase{"Under210Two", 209.9f, 0, 2, 2},
                       StarCase{"At120Two", 120.0f, 0, 2, 2}, StarCase{"Under120One", 119.9f, 0, 1, 1},
                       StarCase{"At30One", 30.0f, 0, 1, 1}, StarCase{"Under30None", 29.9f, 0, 0, 0},
-                      StarCase{"FewerStarsOverwriteMore", 30.0f, 3, 1, 1},
+                      StarCase{"FewerStarsKeepTheRecord", 30.0f, 3, 1, 3},
+                      StarCase{"MoreStarsRaiseTheRecord", 210.0f, 1, 3, 3},
                       StarCase{"NoStarLeavesTheStoredCount", 29.9f, 3, 0, 3}),
     [](const ::testing::TestParamInfo<StarCase>& i) { return std::string(i.param.name); });
 
@@ -200,6 +201,54 @@ TEST_F(Carriage, BackAfterPayingKeepsTheClockStoppedAndNoTimeUpComes) {
     TapCarriage();
     EXPECT_TRUE(Shown("WozNextMinePanel"));
     EXPECT_EQ(game::PrefsManager::GetLevelStars(1), 2) << "0.5 s of 300 earns no star; the count stays";
+}
+
+// Once the ticket is paid the ride stays paid for the rest of the mine: coins spent afterwards (in the
+// shop, say) no longer bring the price panel back, and the GO button stays.
+TEST_F(Carriage, APaidTicketStaysPaidWhenTheCoinsFallLater) {
+    LoadOptions o;
+    o.beforeStart = [](game::GameplayManager& g) { g.czasPlanszaSek = 300.0f; };
+    LoadMine(o);
+    ASSERT_GT(run().TicketPrice(), 20);
+    SetBank(run().TicketPrice());
+    StandAtCarriage();
+    gm->czasPlanszaSek = 250.0f;
+    TapCarriage();
+    ASSERT_TRUE(Shown("WozNextMinePanel"));
+    ASSERT_TRUE(Press("WozNextBack"));
+
+    SetBank(run().TicketPrice() - 20);
+    TapCarriage();
+    EXPECT_TRUE(Shown("WozNextMinePanel"));
+    EXPECT_TRUE(Shown("WozGo"));
+    EXPECT_FALSE(Shown("WozPricePanel"));
+    EXPECT_EQ(game::PrefsManager::GetLevelStars(1), 3) << "rated again with the same stopped time";
+    EXPECT_TRUE(gm->isNextMineReady);
+}
+
+// The price panel tells how many coins the ticket still needs, and follows the coins while it is open.
+TEST_F(Carriage, ThePricePanelSaysHowManyCoinsAreMissing) {
+    struct Case {
+        const char* language;
+        const char* caption;
+    };
+    const Case cases[] = {{"en", "Still missing: "}, {"pl", "Brakuje jeszcze: "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadOptions o;
+        o.language = c.language;
+        LoadMine(o);
+        const int ticket = run().TicketPrice();
+        ASSERT_GT(ticket, 30);
+        SetBank(ticket - 30);
+        StandAtCarriage();
+        TapCarriage();
+        ASSERT_TRUE(Shown("WozPricePanel"));
+        EXPECT_EQ(TextOf("WozCoinsMissing"), std::string(c.caption) + "30");
+        SetBank(ticket - 1);
+        Frames(1);
+        EXPECT_EQ(TextOf("WozCoinsMissing"), std::string(c.caption) + "1");
+    }
 }
 
 TEST_F(Carriage, BackFromThePricePanelLeavesTheClockRunning) {
