@@ -36,11 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case app::Script::Op::kTap:
                 Check(std::isfinite(c.x) && std::isfinite(c.y), "a tap point is finite");
                 break;
+            case app::Script::Op::kDrag:
+                Check(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.dx) && std::isfinite(c.dy),
+                      "a drag's start and its way are finite");
+                break;
             case app::Script::Op::kPress:
             case app::Script::Op::kScreenshot:
                 Check(!c.text.empty(), "press and screenshot have their argument");
                 break;
             case app::Script::Op::kDump:
+            case app::Script::Op::kBack:
             case app::Script::Op::kQuit:
                 break;
         }
