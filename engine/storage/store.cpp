@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <system_error>
 
@@ -286,29 +287,23 @@ Store::OpenResult Store::OpenDatabase(const std::string& file, std::string& reas
         return OpenResult::kDamaged;
     }
 
-    // A table of that name written by something else is not our file either; find out before anything
-    // below changes the file (the journal mode is written into its header).
+    // A table of one of our names written by something else is not our file either; find out before
+    // anything below changes the file (the journal mode is written into its header).
     std::string value;
-    if ((rc = Query(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
-                    value)) != SQLITE_OK)
-        return fail(rc);
-    if (value != "0") {
-        for (const char* sql : {kSelectAll, kUpsert}) {
-            sqlite3_stmt* probe = nullptr;
-            rc = sqlite3_prepare_v2(db_, sql, -1, &probe, nullptr);
-            sqlite3_finalize(probe);
-            if (rc != SQLITE_OK) {
-                reason = "unexpected layout: " + ErrorText(db_, rc);
-                return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR ? OpenResult::kDamaged
-                                                                   : OpenResult::kUnwritable;
-            }
-        }
-    }
-    if ((rc = Query(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'records'",
-                    value)) != SQLITE_OK)
-        return fail(rc);
-    if (value != "0") {
-        for (const char* sql : {kSelectRecords, kUpsertRecord}) {
+    struct Layout {
+        const char* table;
+        std::initializer_list<const char*> statements;  // what we run on that table, prepared as a probe
+    };
+    for (const Layout& layout :
+         {Layout{"prefs", {kSelectAll, kUpsert}}, Layout{"records", {kSelectRecords, kUpsertRecord}}}) {
+        const std::string exists =
+            std::string("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = '") +
+            layout.table + "'";
+        if ((rc = Query(db_, exists.c_str(), value)) != SQLITE_OK)
+            return fail(rc);
+        if (value == "0")
+            continue;
+        for (const char* sql : layout.statements) {
             sqlite3_stmt* probe = nullptr;
             rc = sqlite3_prepare_v2(db_, sql, -1, &probe, nullptr);
             sqlite3_finalize(probe);
