@@ -1,6 +1,5 @@
 #include "game/i18n/text_table.hpp"
 
-#include <array>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_error.hpp"
@@ -8,7 +7,8 @@
 namespace game {
 namespace {
 
-constexpr std::array<std::string_view, 61> kKeys = {
+// Every key each language must give; the list is its own length, so a key added is a key checked.
+constexpr std::string_view kKeys[] = {
     // The start scene's menu and options.
     "menu.start",
     "menu.options",
