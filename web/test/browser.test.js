@@ -90,12 +90,34 @@ test('the browser build', async (t) => {
     const gold = activeGold(before).sort((a, b) =>
       Math.hypot(a.position[0] - mx, a.position[1] - my) - Math.hypot(b.position[0] - mx, b.position[1] - my))[0];
     assert.ok(gold, 'no gold block in mine 1');
-    await drv.tapWorld(page, gold.position[0], gold.position[1]);
-    const after = await drv.waitForGame(page, 'the gold is dug',
-      (d) => d.manager.PlayerGold > before.manager.PlayerGold, 1200);
-    assert.ok(after.manager.PlayerEnergy < before.manager.PlayerEnergy, 'digging took no energy');
     const at = (o) => o.position[0] === gold.position[0] && o.position[1] === gold.position[1];
-    assert.ok(!activeGold(after).some(at), 'the gold at ' + gold.position.slice(0, 2) + ' is still there');
+    // A view still moving between reading the block's screen point and the finger would send the
+    // tap to another cell: the view first stands still for a few frames.
+    let last = null;
+    let since = null;
+    await drv.waitForFrames(page, 'the view stands still', async () => {
+      const p = await page.evaluate((a, b) => window.tarrowbyTest.worldToScreen(a, b), gold.position[0], gold.position[1]);
+      const frame = await drv.frameCount(page);
+      if (!last || p[0] !== last[0] || p[1] !== last[1]) {
+        last = p;
+        since = frame;
+      }
+      return frame - since >= 3;
+    }, 300);
+    await drv.tapWorld(page, gold.position[0], gold.position[1]);
+    // The mine is laid out anew each run, and the cheapest way to the nearest gold may lead through
+    // other gold: the step waits for the tapped block itself, whatever is dug on the way.
+    let seen = before;
+    const after = await drv.waitForGame(page, 'the gold at ' + gold.position.slice(0, 2) + ' is dug', (d) => {
+      seen = d;
+      return !activeGold(d).some(at);
+    }, 1200).catch((e) => {
+      const m = seen.objects.find((o) => o.name === 'Miner');
+      throw new Error(e.message + ' (the miner stands at ' + (m ? m.position.slice(0, 2) : '?') +
+        ', his way is ' + JSON.stringify(seen.path) + ', gold ' + seen.manager.PlayerGold + ')');
+    });
+    assert.ok(after.manager.PlayerGold > before.manager.PlayerGold, 'the gold did not go to the backpack');
+    assert.ok(after.manager.PlayerEnergy < before.manager.PlayerEnergy, 'digging took no energy');
     prefsBeforeReload = after.prefs;
   }));
 

@@ -45,6 +45,9 @@ async function phonePage(browser, width = 1280, height = 720) {
   page.consoleLines = [];
   page.on('console', (m) => page.consoleLines.push(m.text()));
   page.on('pageerror', (e) => page.consoleLines.push('pageerror: ' + e.message));
+  // A slow phone or a busy CI machine, on demand: the page's main thread runs N times slower.
+  const slow = Number(process.env.TARROWBY_WEB_CPU_SLOWDOWN || 1);
+  if (slow > 1) await page.emulateCPUThrottling(slow);
   return page;
 }
 
