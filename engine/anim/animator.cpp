@@ -22,11 +22,24 @@ Json FieldCodec<AnimatorParameterValues>::Dump(const AnimatorParameterValues& v)
 void Animator::DeclareFields(FieldTable<Animator>& t) {
     t.Field("controller", &Animator::controller, true);
     t.ReadOnly<std::string>("state", [](const Animator& a) { return a.currentStateName(); });
-    t.ReadOnly<float>("stateTime", [](const Animator& a) { return a.stateTime_; });
+    t.ReadOnly<float>("stateTime", [](const Animator& a) { return a.currentStateTime(); });
     t.ReadOnly<AnimatorParameterValues>("parameters", [](const Animator& a) { return a.ParameterValues(); });
 }
 
+void Animator::Rouse() {
+    if (lateUpdateSleeping())
+        stateTime_ = WakeLateUpdate();
+}
+
+void Animator::Set(size_t parameter, bool value) {
+    if (values_[parameter] == value)
+        return;
+    Rouse();
+    values_[parameter] = value;
+}
+
 void Animator::ResetParameters() {
+    Rouse();
     bound_ = controller;
     values_.clear();
     state_ = -1;
@@ -60,7 +73,7 @@ int Animator::ParameterIndex(std::string_view name, AnimatorController::Paramete
 void Animator::SetBool(std::string_view name, bool value) {
     int i = ParameterIndex(name, AnimatorController::ParameterType::kBool, "SetBool");
     if (i >= 0)
-        values_[static_cast<size_t>(i)] = value;
+        Set(static_cast<size_t>(i), value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -76,13 +89,13 @@ bool Animator::GetBool(std::string_view name) const {
 void Animator::SetTrigger(std::string_view name) {
     int i = ParameterIndex(name, AnimatorController::ParameterType::kTrigger, "SetTrigger");
     if (i >= 0)
-        values_[static_cast<size_t>(i)] = true;
+        Set(static_cast<size_t>(i), true);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     int i = ParameterIndex(name, AnimatorController::ParameterType::kTrigger, "ResetTrigger");
     if (i >= 0)
-        values_[static_cast<size_t>(i)] = false;
+        Set(static_cast<size_t>(i), false);
 }
 
 const AnimatorController::State* Animator::CurrentState() const {
@@ -128,10 +141,12 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    Rouse();
     Leave();
 }
 
 void Animator::Enter(int state) {
+    Rouse();
     state_ = state;
     stateTime_ = 0.0f;
     appliedOffset_ = {};
@@ -203,6 +218,26 @@ void Animator::LateUpdate() {
         Enter(tr.to);
         return;
     }
+    if (Still())
+        SleepLateUpdate(stateTime_);
+}
+
+bool Animator::Still() const {
+    const auto& state = controller->states()[static_cast<size_t>(state_)];
+    // A scaling state sets the scale every frame, which other parts watch as a move.
+    if (scaling_ || !(stateTime_ >= state.stillFrom))
+        return false;
+    for (const auto& tr : controller->transitions()) {
+        if (tr.from >= 0 ? tr.from != state_ : tr.to == state_)
+            continue;
+        bool waitsForParameter = false;
+        for (const auto& c : tr.conditions)
+            if (values_[static_cast<size_t>(c.parameter)] != c.value)
+                waitsForParameter = true;
+        if (!waitsForParameter)
+            return false;  // only time stands in its way
+    }
+    return true;
 }
 
 void Animator::Apply() {

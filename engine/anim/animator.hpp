@@ -25,7 +25,10 @@ struct FieldCodec<AnimatorParameterValues> {
 /// still at time scale 0) it advances the current state's clips, follows the first transition whose
 /// conditions hold, and applies the clips' tracks: position and rotation as offsets over wherever other
 /// code puts the object, scale as a factor, colour and alpha on the object's SpriteRenderer (else its UI
-/// Graphic), and sprite frames.
+/// Graphic), and sprite frames. Once its pose can no longer change until a parameter does, it leaves the
+/// frame until a parameter changes or its object is hidden; its state time runs on meanwhile. (A still
+/// pose is not laid again over colours that other code sets meanwhile, and a controller swapped in by
+/// code takes effect when it wakes.)
 class Animator : public Behaviour {
   public:
     std::shared_ptr<const AnimatorController> controller;
@@ -40,7 +43,7 @@ class Animator : public Behaviour {
     /// The name of the state playing now (the default state before the first frame); "" without a controller.
     std::string currentStateName() const;
     /// Seconds the current state has played.
-    float currentStateTime() const { return stateTime_; }
+    float currentStateTime() const { return lateUpdateSleeping() ? SleepingClock() : stateTime_; }
     /// The length in seconds of the current state's first clip; 0 without a controller.
     float CurrentClipLength() const;
 
@@ -59,6 +62,11 @@ class Animator : public Behaviour {
     void Leave();
     void Apply();
     bool ConditionsHold(const AnimatorController::Transition& t) const;
+    /// Whether the pose and the state stay as they are until a parameter changes.
+    bool Still() const;
+    /// Back in the frame, the state time caught up.
+    void Rouse();
+    void Set(size_t parameter, bool value);
     AnimatorParameterValues ParameterValues() const;
 
     std::shared_ptr<const AnimatorController> bound_;  // the controller the values below belong to

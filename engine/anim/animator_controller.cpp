@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -341,6 +343,25 @@ Controller::Transition ReadTransition(Reader& r, const Json& tj, const std::stri
     return t;
 }
 
+bool Constant(const AnimationTrack& track) {
+    for (const AnimationKey& k : track.keys)
+        if (!std::equal(std::begin(k.value), std::end(k.value), std::begin(track.keys.front().value)))
+            return false;
+    return true;
+}
+
+/// The clip time from which a clip shows the same pose for ever.
+float StillFrom(const AnimationClip& clip) {
+    bool constant = Constant(clip.position) && Constant(clip.rotation) && Constant(clip.scale) &&
+                    Constant(clip.color) && Constant(clip.alpha) &&
+                    std::all_of(clip.sprites.begin(), clip.sprites.end(), [&](const SpriteFrame& f) {
+                        return f.sprite == clip.sprites.front().sprite;
+                    });
+    if (constant || clip.length <= 0.0f)
+        return 0.0f;
+    return clip.loop ? std::numeric_limits<float>::infinity() : clip.length;
+}
+
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& doc, const std::string& name,
@@ -353,6 +374,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
         c->parameters_ = ReadParameters(r, doc["parameters"]);
     c->clips_ = ReadClips(r, r.Require(doc, "", "clips"));
     c->states_ = ReadStates(r, r.Require(doc, "", "states"), c->clips_);
+    for (State& state : c->states_)
+        for (int ci : state.clips)
+            state.stillFrom = std::max(state.stillFrom, StillFrom(c->clips_[static_cast<size_t>(ci)]));
     if (doc.contains("defaultState")) {
         std::string def = r.Read<std::string>(doc["defaultState"], "defaultState");
         c->defaultState_ = c->FindState(def);

@@ -24,6 +24,8 @@ class AnimatorController {
     struct State {
         std::string name;
         std::vector<int> clips;  ///< indices into clips(); the first one sets the state's length
+        /// The state time from which its pose no longer changes (infinity for a state that moves on).
+        float stillFrom = 0.0f;
     };
     struct Condition {
         int parameter = -1;

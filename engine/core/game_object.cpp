@@ -102,6 +102,20 @@ size_t Behaviour::RunningCoroutineCount() const {
     return gameObject()->scene().run().routines().CountOwnedBy(this);
 }
 
+void Behaviour::SleepLateUpdate(float clock) {
+    if (GameObject* go = gameObject())
+        go->scene().SleepLate(*this, clock);
+}
+
+float Behaviour::WakeLateUpdate() {
+    GameObject* go = gameObject();
+    return go ? go->scene().WakeLate(*this) : 0.0f;
+}
+
+float Behaviour::SleepingClock() const {
+    return sleepClock_ ? sleepClock_->time : 0.0f;
+}
+
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on)
         return;

@@ -147,52 +147,185 @@ void Scene::WakeAll() {
     WakeObjects(all, roots);
 }
 
-template <class F>
-void Scene::ForEachLiveBehaviour(F&& f) {
-    // Behaviours added during the pass wait for the next one.
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->enabled_ || !b->awoken_)
+void Scene::RegisterBehaviour(Behaviour* b) {
+    b->order_ = nextOrder_++;
+    b->slot_ = static_cast<int64_t>(behaviours_.size());
+    behaviours_.push_back(b);
+    if (!b->started_)
+        List(*b, kStartPass);
+    if (!(b->unused_ & Behaviour::kNoFixedUpdate))
+        List(*b, kFixedPass);
+    if (!(b->unused_ & Behaviour::kNoUpdate))
+        List(*b, kUpdatePass);
+    if (!(b->unused_ & Behaviour::kNoLateUpdate) && !b->sleepClock_)
+        List(*b, kLatePass);
+    if (b->sleepClock_)
+        sleepClocks_.push_back(b->sleepClock_);
+}
+
+void Scene::List(Behaviour& b, Pass pass) {
+    if (unloading_)
+        return;  // every list is cleared afterwards; some of its entries may be gone already
+    auto& list = passes_[pass];
+    // Mostly a new behaviour, last in order; a woken one goes back to its place among the few awake.
+    auto at = list.end();
+    if (!list.empty() && list.back().order > b.order_)
+        at = std::lower_bound(list.begin(), list.end(), b.order_,
+                              [](const PassEntry& e, uint64_t order) { return e.order < order; });
+    size_t index = static_cast<size_t>(at - list.begin());
+    list.insert(at, PassEntry{b.order_, &b});
+    for (size_t i = index; i < list.size(); ++i)
+        if (Behaviour* moved = list[i].behaviour)
+            moved->passSlot_[pass] = static_cast<int64_t>(i);
+}
+
+void Scene::Unlist(Behaviour& b, Pass pass) {
+    int64_t& slot = b.passSlot_[pass];
+    if (slot < 0)
+        return;
+    passes_[pass][static_cast<size_t>(slot)].behaviour = nullptr;
+    slot = -1;
+    passHoles_[pass] = true;
+}
+
+void Scene::CompactPasses() {
+    for (int p = 0; p < kPassCount; ++p) {
+        if (!passHoles_[p])
             continue;
-        GameObject* go = b->gameObject();
-        if (!go->activeInHierarchy())
-            continue;
-        f(*b);
+        auto& list = passes_[p];
+        list.erase(std::remove_if(list.begin(), list.end(), [](const PassEntry& e) { return !e.behaviour; }),
+                   list.end());
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i].behaviour->passSlot_[p] = static_cast<int64_t>(i);
+        passHoles_[p] = false;
     }
+}
+
+size_t Scene::PassSize(int pass) const {
+    size_t n = 0;
+    for (const PassEntry& e : passes_[pass])
+        n += e.behaviour ? 1 : 0;
+    return n;
+}
+
+template <class F>
+void Scene::VisitPass(Pass pass, F&& f) {
+    auto& main = passes_[pass];
+    auto& unstarted = passes_[kStartPass];
+    // Behaviours added during the pass wait for the next one; both lists are in order of registration,
+    // and entries only leave them (become null) while the pass runs.
+    const size_t n = main.size();
+    const size_t m = pass == kStartPass || pass == kLatePass ? 0 : unstarted.size();
+    size_t i = 0, j = 0;
+    visiting_ = pass;
+    while (i < n || j < m) {
+        Behaviour* b = nullptr;
+        bool inPass = false;
+        if (j < m && (i >= n || unstarted[j].order < main[i].order)) {
+            b = unstarted[j++].behaviour;
+        } else {
+            if (j < m && unstarted[j].order == main[i].order)
+                ++j;
+            b = main[i++].behaviour;
+            inPass = true;
+        }
+        if (!b || !b->enabled_ || !b->awoken_ || !b->gameObject()->activeInHierarchy())
+            continue;
+        f(*b, inPass);
+    }
+    visiting_ = -1;
 }
 
 bool Scene::StartIfNeeded(Behaviour& b) {
     if (b.started_)
         return true;
     b.started_ = true;
+    Unlist(b, kStartPass);
     b.Start();
     return b.isActiveAndEnabled();
 }
 
 void Scene::RunStarts() {
-    ForEachLiveBehaviour([](Behaviour& b) { StartIfNeeded(b); });
+    VisitPass(kStartPass, [this](Behaviour& b, bool) { StartIfNeeded(b); });
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachLiveBehaviour([](Behaviour& b) {
-        if (StartIfNeeded(b))
+    VisitPass(kFixedPass, [this](Behaviour& b, bool inPass) {
+        if (StartIfNeeded(b) && inPass) {
             b.FixedUpdate();
+            if (b.unused_ & Behaviour::kNoFixedUpdate)
+                Unlist(b, kFixedPass);
+        }
     });
 }
 
 void Scene::RunUpdate() {
-    ForEachLiveBehaviour([](Behaviour& b) {
-        if (StartIfNeeded(b))
+    VisitPass(kUpdatePass, [this](Behaviour& b, bool inPass) {
+        if (StartIfNeeded(b) && inPass) {
             b.Update();
+            if (b.unused_ & Behaviour::kNoUpdate)
+                Unlist(b, kUpdatePass);
+        }
     });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachLiveBehaviour([](Behaviour& b) {
-        if (b.started_)
-            b.LateUpdate();
+    AdvanceSleepClocks();
+    VisitPass(kLatePass, [this](Behaviour& b, bool) {
+        if (!b.started_)
+            return;
+        b.LateUpdate();
+        if (b.unused_ & Behaviour::kNoLateUpdate)
+            Unlist(b, kLatePass);
     });
+    ++latePasses_;
+    for (Behaviour* b : lateWakes_)
+        List(*b, kLatePass);
+    lateWakes_.clear();
+}
+
+void Scene::AdvanceSleepClocks() {
+    // As the sleepers' own LateUpdate would have added it: nothing on a paused frame.
+    float dt = run_.time().deltaTime;
+    bool adds = !(dt <= 0.0f);
+    std::erase_if(sleepClocks_, [&](const std::weak_ptr<Behaviour::SleepClock>& weak) {
+        auto clock = weak.lock();
+        if (clock && adds)
+            clock->time += dt;
+        return !clock;
+    });
+}
+
+void Scene::SleepLate(Behaviour& b, float clock) {
+    if (b.sleepClock_)
+        return;
+    Unlist(b, kLatePass);
+    // Sleepers that went to sleep in this pass at the same time share one clock: it adds the same steps.
+    for (auto it = sleepClocks_.rbegin(); it != sleepClocks_.rend(); ++it) {
+        auto shared = it->lock();
+        if (!shared)
+            continue;
+        if (shared->pass != latePasses_)
+            break;
+        if (shared->time == clock) {
+            b.sleepClock_ = std::move(shared);
+            return;
+        }
+    }
+    b.sleepClock_ = std::make_shared<Behaviour::SleepClock>(Behaviour::SleepClock{clock, latePasses_});
+    sleepClocks_.push_back(b.sleepClock_);
+}
+
+float Scene::WakeLate(Behaviour& b) {
+    if (!b.sleepClock_)
+        return 0.0f;
+    float time = b.sleepClock_->time;
+    b.sleepClock_.reset();
+    if (visiting_ == kLatePass)
+        lateWakes_.push_back(&b);
+    else
+        List(b, kLatePass);
+    return time;
 }
 
 void Scene::Destroy(GameObject* object, float delay) {
@@ -248,8 +381,7 @@ size_t Scene::objectCount() const {
 
 void Scene::ProcessDestroys() {
     if (pendingDestroys_.empty()) {
-        if (needsCompact_)
-            Compact();
+        Compact();
         return;
     }
     double now = run_.time().time;
@@ -288,11 +420,8 @@ void Scene::DestroyNow(GameObject* go, bool parentGoing) {
             if (b->awoken_)
                 b->OnDestroy();
             run_.routines().StopOwner(b);
-            if (!unloading_) {
-                auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-                if (it != behaviours_.end())
-                    *it = nullptr;
-            }
+            if (!unloading_)
+                ForgetBehaviour(*b);
         }
     }
     for (auto& c : go->components_)
@@ -314,11 +443,23 @@ void Scene::DestroyNow(GameObject* go, bool parentGoing) {
     needsCompact_ = true;
 }
 
+void Scene::ForgetBehaviour(Behaviour& b) {
+    if (b.slot_ >= 0)
+        behaviours_[static_cast<size_t>(b.slot_)] = nullptr;
+    b.slot_ = -1;
+    for (int p = 0; p < kPassCount; ++p)
+        Unlist(b, static_cast<Pass>(p));
+    lateWakes_.erase(std::remove(lateWakes_.begin(), lateWakes_.end(), &b), lateWakes_.end());
+}
+
 void Scene::Compact() {
+    CompactPasses();
     if (!needsCompact_)
         return;
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        behaviours_[i]->slot_ = static_cast<int64_t>(i);
     needsCompact_ = false;
 }
 
@@ -344,10 +485,8 @@ void Scene::MoveSurvivorsTo(Scene& next) {
                 }
             for (auto& c : g->components_)
                 if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-                    if (it != behaviours_.end())
-                        *it = nullptr;
-                    next.behaviours_.push_back(b);
+                    ForgetBehaviour(*b);
+                    next.RegisterBehaviour(b);
                 }
             if (g->activeInHierarchy())
                 for (auto& c : g->components_)
@@ -378,6 +517,12 @@ void Scene::DestroyAllNow() {
     objects_.clear();
     unloading_ = false;
     behaviours_.clear();
+    for (auto& list : passes_)
+        list.clear();
+    for (bool& holes : passHoles_)
+        holes = false;
+    lateWakes_.clear();
+    sleepClocks_.clear();
     pendingDestroys_.clear();
     needsCompact_ = false;
 }

@@ -104,7 +104,14 @@ class Scene {
     /// True while DestroyAllNow runs: what goes now goes with everything else (components may drop their
     /// shared structures whole instead of leaving them one by one).
     bool unloading() const { return unloading_; }
-    void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void RegisterBehaviour(Behaviour* b);
+    /// The LateUpdate pass without `b` until WakeLate; `clock` runs on with the passes meanwhile.
+    void SleepLate(Behaviour& b, float clock);
+    /// `b` back in the LateUpdate pass in its place; its clock as it ran on.
+    float WakeLate(Behaviour& b);
+    /// How many behaviours a pass visits (sleeping and empty entry points left out), for tests and
+    /// benchmarks: 0 Start, 1 FixedUpdate, 2 Update, 3 LateUpdate.
+    size_t PassSize(int pass) const;
     void WakeTree(GameObject* root);
 
   private:
@@ -125,9 +132,22 @@ class Scene {
     void WakeObjects(const std::vector<GameObject*>& objects, const std::vector<GameObject*>& roots);
     void Compact();
     /// Runs Start on a behaviour that has not started; false when its Start turned it off.
-    static bool StartIfNeeded(Behaviour& b);
+    bool StartIfNeeded(Behaviour& b);
+    enum Pass { kStartPass, kFixedPass, kUpdatePass, kLatePass, kPassCount };
+    struct PassEntry {
+        uint64_t order;
+        Behaviour* behaviour;  // null once it left the pass
+    };
+    /// Visits, in order of registration, the live behaviours of `pass` and (for the fixed and update
+    /// passes) those not started yet; `f(b, inPass)`. Behaviours added meanwhile wait for the next pass.
     template <class F>
-    void ForEachLiveBehaviour(F&& f);
+    void VisitPass(Pass pass, F&& f);
+    void List(Behaviour& b, Pass pass);
+    void Unlist(Behaviour& b, Pass pass);
+    void CompactPasses();
+    /// Takes `b` off the scene's lists (it is going, or moving to another scene).
+    void ForgetBehaviour(Behaviour& b);
+    void AdvanceSleepClocks();
 
     RunContext& run_;
     std::string name_;
@@ -135,6 +155,15 @@ class Scene {
     mutable ServiceSlots services_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    // Who each pass visits: a behaviour leaves a pass once its entry point proves empty or it sleeps, and
+    // the Start pass once started, so that a still field costs nothing a frame.
+    std::vector<PassEntry> passes_[kPassCount];
+    bool passHoles_[kPassCount] = {};
+    int visiting_ = -1;  // the pass being visited
+    uint64_t nextOrder_ = 0;
+    std::vector<Behaviour*> lateWakes_;  // woken during the LateUpdate pass: they rejoin after it
+    std::vector<std::weak_ptr<Behaviour::SleepClock>> sleepClocks_;
+    int64_t latePasses_ = 0;
     struct PendingDestroy {
         Ref<GameObject> object;
         double dueTime;

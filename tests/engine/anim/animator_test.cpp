@@ -391,3 +391,49 @@ TEST(GameControllers, PopupRisesAndFadesItsTextOverTheClipLength) {
     EXPECT_EQ(text->color.r, 1.0f);
     EXPECT_NEAR(popup->transform().position().x, 300.0f, 1e-4f);
 }
+
+TEST_F(AnimatorFixture, AStillStateLeavesTheFrameKeepsItsTimeAndWakesOnAChange) {
+    Scene& scene = *engine->activeScene();
+    // Idle shows one sprite and waits for a parameter: after its first frame it is no longer visited.
+    const float dt = 1.0f / 60.0f;  // not exact in binary: the sleeping time must add up the same way
+    float expected = 0.0f;
+    for (int i = 0; i < 7; ++i) {
+        engine->Frame(dt);
+        expected += dt;
+    }
+    EXPECT_EQ(scene.PassSize(3), 0u);
+    EXPECT_EQ(anim->currentStateTime(), expected);
+    engine->time().timeScale = 0.0f;
+    engine->Frame(dt);
+    engine->time().timeScale = 1.0f;
+    EXPECT_EQ(anim->currentStateTime(), expected);
+    // Setting a parameter to the value it has changes nothing; another value wakes it.
+    anim->SetBool("isRunning", false);
+    EXPECT_EQ(scene.PassSize(3), 0u);
+    anim->SetBool("isRunning", true);
+    EXPECT_EQ(scene.PassSize(3), 1u);
+    engine->Frame(dt);
+    EXPECT_EQ(anim->currentStateName(), "Run");
+    // A running clip changes its sprite: it stays in the frame.
+    Frames(3);
+    EXPECT_EQ(scene.PassSize(3), 1u);
+    anim->SetBool("isRunning", false);
+    Frames(1);
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    EXPECT_EQ(sprite->sprite, "idle");
+    Frames(1);  // the frame after the change finds the new state still
+    EXPECT_EQ(scene.PassSize(3), 0u);
+    // Hidden and shown again, it starts over from the default state.
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(anim->currentStateTime(), 0.0f);
+    Frames(1);
+    EXPECT_EQ(anim->currentStateTime(), kFrame);
+    // A trigger wakes it; a fading state changes every frame, then waits out its exit time.
+    anim->SetTrigger("Fade");
+    Frames(1);
+    EXPECT_EQ(anim->currentStateName(), "Fading");
+    Frames(4);
+    EXPECT_EQ(scene.PassSize(3), 1u);
+    EXPECT_LT(sprite->color.a, 1.0f);
+}

@@ -367,3 +367,67 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
                    {-1e20f, -2147483647 - 1}})
         EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
 }
+
+namespace {
+/// Logs its LateUpdates; with `sleeps`, goes to sleep after each one until `Rouse` wakes it.
+class LateLogger : public Behaviour {
+  public:
+    std::string label = "l";
+    bool sleeps = false;
+    float clockOnWake = -1.0f;
+    void LateUpdate() override {
+        g_log.push_back(label);
+        if (sleeps)
+            SleepLateUpdate(0.5f);
+    }
+    void Rouse() { clockOnWake = WakeLateUpdate(); }
+    bool asleep() const { return lateUpdateSleeping(); }
+    static void DeclareFields(FieldTable<LateLogger>& t) {
+        t.Field("label", &LateLogger::label);
+        t.Field("sleeps", &LateLogger::sleeps);
+    }
+};
+/// A behaviour with no entry points of its own per frame.
+class Quiet : public Behaviour {
+  public:
+    static void DeclareFields(FieldTable<Quiet>&) {}
+};
+}  // namespace
+
+TEST_F(EngineFixture, PassesVisitOnlyWhatHasWorkAndASleeperWakesInItsPlace) {
+    RegisterComponent<LateLogger>("LateLogger");
+    RegisterComponent<Quiet>("Quiet");
+    dir.Write("scenes/s.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "LateLogger", "label": "a"}]},
+        {"name": "Q", "components": [{"type": "Quiet"}, {"type": "Quiet"}]},
+        {"name": "S", "components": [{"type": "LateLogger", "label": "s", "sleeps": true}]},
+        {"name": "R", "components": [{"type": "Recorder", "label": "r"}]},
+        {"name": "B", "components": [{"type": "LateLogger", "label": "b"}]}
+    ]})");
+    Engine& e = Make();
+    ASSERT_TRUE(e.LoadSceneNow("s"));
+    Scene& scene = *e.activeScene();
+    auto* sleeper = scene.Find("S")->GetComponent<LateLogger>();
+    auto* recorder = scene.Find("R")->GetComponent<Recorder>();
+    EXPECT_EQ(scene.PassSize(0), 6u);  // all wait for their Start
+    e.Frame(0.25f);
+    g_log.clear();
+    // The empty entry points were visited once and left their passes; the sleeper sleeps.
+    EXPECT_EQ(scene.PassSize(0), 0u);
+    EXPECT_EQ(scene.PassSize(1), 1u);
+    EXPECT_EQ(scene.PassSize(2), 1u);
+    EXPECT_EQ(scene.PassSize(3), 3u);
+    EXPECT_TRUE(sleeper->asleep());
+    e.Frame(0.25f);
+    e.time().timeScale = 0.0f;
+    e.Frame(0.25f);  // paused: its clock stands
+    e.time().timeScale = 1.0f;
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a", "b", "a", "b"}));
+    g_log.clear();
+    sleeper->Rouse();
+    EXPECT_FLOAT_EQ(sleeper->clockOnWake, 0.75f);
+    e.Frame(0.25f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a", "s", "b"}));
+    EXPECT_EQ(recorder->updateCount, 4);
+    EXPECT_EQ(recorder->lateCount, 4);
+}
