@@ -16,7 +16,7 @@ class BoxCollider2D : public Collider2D {
     static void DeclareFields(FieldTable<BoxCollider2D>& t);
 
   private:
-    b2Fixture* CreateFixture(b2Body* body) const override;
+    b2Fixture* CreateFixture(b2Body* body, const b2Transform& place) const override;
     Vector2 size_{1, 1};
 };
 

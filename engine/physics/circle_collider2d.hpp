@@ -16,7 +16,7 @@ class CircleCollider2D : public Collider2D {
     static void DeclareFields(FieldTable<CircleCollider2D>& t);
 
   private:
-    b2Fixture* CreateFixture(b2Body* body) const override;
+    b2Fixture* CreateFixture(b2Body* body, const b2Transform& place) const override;
     float WorldRadius() const;
     float radius_ = 0.5f;
 };

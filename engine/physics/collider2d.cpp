@@ -162,12 +162,19 @@ bool BoxCollider2D::OverlapsCircle(Vector2 centre, float radius) const {
     return (d - closest).sqrMagnitude() <= radius * radius;
 }
 
-b2Fixture* BoxCollider2D::CreateFixture(b2Body* body) const {
+b2Fixture* BoxCollider2D::CreateFixture(b2Body* body, const b2Transform& place) const {
     Vector3 s = gameObject()->transform().lossyScale();
     float hx = std::fmax(std::fabs(size_.x * s.x) * 0.5f, 0.001f);
     float hy = std::fmax(std::fabs(size_.y * s.y) * 0.5f, 0.001f);
     b2PolygonShape shape;
     shape.SetAsBox(hx, hy, b2Vec2(offset.x * s.x, offset.y * s.y), 0.0f);
+    // The corners where a body standing at `place` would have them, computed as Box2D places a body's
+    // shape, so that the world boxes come out the same to the bit.
+    for (int32 i = 0; i < shape.m_count; ++i) {
+        shape.m_vertices[i] = b2Mul(place, shape.m_vertices[i]);
+        shape.m_normals[i] = b2Mul(place.q, shape.m_normals[i]);
+    }
+    shape.m_centroid = b2Mul(place, shape.m_centroid);
     return CreateSensorFixture(body, shape);
 }
 
@@ -209,11 +216,11 @@ bool CircleCollider2D::OverlapsCircle(Vector2 centre, float radius) const {
     return (centre - WorldCentre()).sqrMagnitude() <= r * r;
 }
 
-b2Fixture* CircleCollider2D::CreateFixture(b2Body* body) const {
+b2Fixture* CircleCollider2D::CreateFixture(b2Body* body, const b2Transform& place) const {
     Vector3 s = gameObject()->transform().lossyScale();
     b2CircleShape shape;
     shape.m_radius = std::fmax(WorldRadius(), 0.001f);
-    shape.m_p.Set(offset.x * s.x, offset.y * s.y);
+    shape.m_p = b2Mul(place, b2Vec2(offset.x * s.x, offset.y * s.y));
     return CreateSensorFixture(body, shape);
 }
 
@@ -274,7 +281,7 @@ void Rigidbody2D::OnBecameActive() {
     EnsureBody();
     // Colliders that joined the world before the body move onto it.
     for (Collider2D* c : gameObject()->GetComponents<Collider2D>())
-        if (c->fixture_ && c->ownsBody_) {
+        if (c->fixture_ && c->staticBody_) {
             c->world_->Remove(c);
             world_->Add(c);
         }

@@ -6,6 +6,7 @@
 
 class b2Body;
 class b2Fixture;
+struct b2Transform;
 
 namespace engine {
 
@@ -13,7 +14,7 @@ class PhysicsWorld;
 class Rigidbody2D;
 
 /// A 2D collider: a Box2D sensor fixture on its object's body (the object's Rigidbody2D, or a static body
-/// of its own). Queries see it at its object's current transform.
+/// it shares with the other still colliders near it). Queries see it at its object's current transform.
 class Collider2D : public Component {
   public:
     Collider2D();
@@ -60,7 +61,8 @@ class Collider2D : public Component {
   private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
-    virtual b2Fixture* CreateFixture(b2Body* body) const = 0;
+    /// Adds the collider's shape to `body` as a sensor fixture, placed by `place` in the body's frame.
+    virtual b2Fixture* CreateFixture(b2Body* body, const b2Transform& place) const = 0;
     /// Takes the collider out of the physics world (abandoned with it while the scene unloads).
     void LeaveWorld();
 
@@ -69,7 +71,7 @@ class Collider2D : public Component {
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
     b2Fixture* fixture_ = nullptr;
-    bool ownsBody_ = false;
+    bool staticBody_ = false;  // on one of the world's shared static bodies, not on a Rigidbody2D
     bool dirty_ = false;
     Vector3 builtScale_{};
 };

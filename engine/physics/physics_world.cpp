@@ -32,22 +32,21 @@ void PhysicsWorld::Add(Collider2D* c) {
         return;
     c->world_ = this;
     b2Body* body = nullptr;
+    b2Transform place;
+    place.SetIdentity();
     Rigidbody2D* rb = c->gameObject()->GetComponent<Rigidbody2D>();
     if (rb && rb->gameObject()->activeInHierarchy()) {
         rb->world_ = this;
         body = rb->EnsureBody();
-        c->ownsBody_ = false;
+        c->staticBody_ = false;
     } else {
-        b2BodyDef def;
-        def.type = b2_staticBody;
         Vector2 p = c->gameObject()->transform().position().xy();
-        def.position.Set(p.x, p.y);
-        def.angle = c->gameObject()->transform().rotation() * b2_pi / 180.0f;
-        body = world_->CreateBody(&def);
-        c->ownsBody_ = true;
+        place.Set(b2Vec2(p.x, p.y), c->gameObject()->transform().rotation() * b2_pi / 180.0f);
+        body = StaticBodyAt(p);
+        c->staticBody_ = true;
     }
     c->body_ = body;
-    c->fixture_ = c->CreateFixture(body);
+    c->fixture_ = c->CreateFixture(body, place);
     c->fixture_->GetUserData().pointer = reinterpret_cast<uintptr_t>(c);
     c->builtScale_ = c->gameObject()->transform().lossyScale();
     c->dirty_ = false;
@@ -59,15 +58,28 @@ void PhysicsWorld::Remove(Collider2D* c) {
     if (!c->fixture_)
         return;
     NoteChange(*c);
-    if (c->ownsBody_) {
-        world_->DestroyBody(c->body_);
-    } else {
-        c->body_->DestroyFixture(c->fixture_);
-    }
+    c->body_->DestroyFixture(c->fixture_);
     c->fixture_ = nullptr;
     c->body_ = nullptr;
-    c->ownsBody_ = false;
+    c->staticBody_ = false;
     --colliderCount_;
+}
+
+b2Body* PhysicsWorld::StaticBodyAt(Vector2 p) {
+    // Box2D visits every body on every step, so still colliders share a few bodies, one per square of
+    // the world; a square's fixtures are few enough for one to leave its body's list quickly.
+    auto square = [](float v) {
+        float s = std::floor(v / kStaticSquare);
+        return std::isfinite(s) ? static_cast<int64_t>(std::clamp(s, -1e9f, 1e9f)) : int64_t{0};
+    };
+    const int64_t key = square(p.x) * 4000000007LL + square(p.y);
+    auto [it, added] = staticBodies_.try_emplace(key, nullptr);
+    if (added) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        it->second = world_->CreateBody(&def);
+    }
+    return it->second;
 }
 
 void PhysicsWorld::Abandon(Collider2D* c) {
@@ -77,7 +89,7 @@ void PhysicsWorld::Abandon(Collider2D* c) {
     c->fixture_->GetUserData().pointer = 0;  // queries and contacts pass it by from now on
     c->fixture_ = nullptr;
     c->body_ = nullptr;
-    c->ownsBody_ = false;
+    c->staticBody_ = false;
     --colliderCount_;
     ++abandoned_;
     DropIfAbandoned();
@@ -102,6 +114,7 @@ void PhysicsWorld::DropIfAbandoned() {
         if (r && r->body_)
             return;
     world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+    staticBodies_.clear();
     bodies_.clear();
     contacts_.clear();
     dirtyColliders_.clear();
@@ -166,11 +179,10 @@ void PhysicsWorld::Sync() {
                 Add(c);
                 continue;
             }
-            if (c->ownsBody_) {
-                Vector2 p = t.position().xy();
-                NoteChange(*c);
-                c->body_->SetTransform(b2Vec2(p.x, p.y), t.rotation() * b2_pi / 180.0f);
-                NoteChange(*c);
+            if (c->staticBody_) {
+                // A shared body stays put: the fixture is made again where the object stands now.
+                Remove(c);
+                Add(c);
             }
         }
         dirtyColliders_.clear();

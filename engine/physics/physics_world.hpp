@@ -2,6 +2,7 @@
 #include <box2d/box2d.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/layer_mask.hpp"
@@ -87,7 +88,12 @@ class PhysicsWorld {
     /// Drops the Box2D world whole, for a new empty one, once everything in it has been abandoned.
     void DropIfAbandoned();
 
+    /// The shared static body of the square of the world around `p`.
+    b2Body* StaticBodyAt(Vector2 p);
+    static constexpr float kStaticSquare = 16.0f;
+
     std::unique_ptr<b2World> world_;
+    std::unordered_map<int64_t, b2Body*> staticBodies_;
     size_t abandoned_ = 0;  // colliders and bodies left in world_ to go with it
     std::vector<Ref<Collider2D>> dirtyColliders_;
     std::vector<Ref<Rigidbody2D>> dirtyBodies_;
