@@ -16,9 +16,9 @@ inline std::string ScaledMineContent(int side) {
     namespace fs = std::filesystem;
     // Each build folder has its own copy: another checkout's content may differ from this one's.
     const std::string build = TARROWBY_BUILD_CONTENT_DIR;
-    fs::path dir = fs::temp_directory_path() /
-                   ("tarrowby-scaled-mine-" + std::to_string(side) + "-" +
-                    std::to_string(std::hash<std::string>{}(build) % 1000000007u));
+    fs::path dir =
+        fs::temp_directory_path() / ("tarrowby-scaled-mine-" + std::to_string(side) + "-" +
+                                     std::to_string(std::hash<std::string>{}(build) % 1000000007u));
     fs::path scene = dir / "scenes" / "01_mine_scaled.json";
     bool stale = !fs::exists(scene);
     if (!stale) {

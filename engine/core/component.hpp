@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/object.hpp"
@@ -40,6 +41,7 @@ class Component : public Object {
     friend class Scene;
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
+    int64_t typeSlot_ = -1;  // its place in the scene's list of its type
 };
 
 }  // namespace engine

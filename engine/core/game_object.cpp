@@ -17,6 +17,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     if (!raw->type_)
         raw->type_ = ComponentRegistry::Instance().Find(std::type_index(typeid(*raw)));
     components_.push_back(std::move(c));
+    scene_->IndexComponent(*raw);
     raw->OnAttached();
     if (auto* b = dynamic_cast<Behaviour*>(raw))
         scene_->RegisterBehaviour(b);

@@ -90,7 +90,8 @@ class GameObject : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
-    bool live_ = false;  // set once the scene has woken it (creation finished)
+    bool live_ = false;   // set once the scene has woken it (creation finished)
+    uint64_t order_ = 0;  // its place in the scene's order of creation
     std::vector<std::unique_ptr<Component>> components_;
 };
 

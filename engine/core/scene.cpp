@@ -50,7 +50,67 @@ std::unique_ptr<Scene> Scene::Load(RunContext& run, const std::string& name) {
 }
 
 void Scene::AddObject(std::unique_ptr<GameObject> go) {
+    go->order_ = nextObjectOrder_++;
     objects_.push_back(std::move(go));
+}
+
+void Scene::IndexComponent(Component& c) {
+    TypeList& list = byType_[std::type_index(typeid(c))];
+    c.typeSlot_ = static_cast<int64_t>(list.items.size());
+    list.items.push_back(&c);
+}
+
+void Scene::UnindexComponent(Component& c) {
+    if (c.typeSlot_ < 0)
+        return;
+    TypeList& list = byType_[std::type_index(typeid(c))];
+    list.items[static_cast<size_t>(c.typeSlot_)] = nullptr;
+    c.typeSlot_ = -1;
+    // Closed up once half of it is holes: each removal stays O(1) on average.
+    if (++list.holes * 2 > list.items.size()) {
+        std::erase(list.items, nullptr);
+        for (size_t i = 0; i < list.items.size(); ++i)
+            list.items[i]->typeSlot_ = static_cast<int64_t>(i);
+        list.holes = 0;
+    }
+}
+
+std::vector<Component*> Scene::ComponentsOfType(std::type_index wanted, TypeTest test) const {
+    struct Found {
+        uint64_t order;
+        size_t position;
+        Component* component;
+    };
+    std::vector<Found> found;
+    for (const auto& [concrete, list] : byType_) {
+        auto key = std::make_pair(concrete, wanted);
+        auto match = typeMatches_.find(key);
+        if (match == typeMatches_.end()) {
+            auto sample = std::find_if(list.items.begin(), list.items.end(), [](Component* c) { return c; });
+            if (sample == list.items.end())
+                continue;
+            match = typeMatches_.emplace(key, test(**sample)).first;
+        }
+        if (!match->second)
+            continue;
+        for (Component* c : list.items) {
+            if (!c || !c->gameObject()->activeInHierarchy())
+                continue;
+            const auto& parts = c->gameObject()->components_;
+            size_t position = 0;
+            while (position < parts.size() && parts[position].get() != c)
+                ++position;
+            found.push_back({c->gameObject()->order_, position, c});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.order != b.order ? a.order < b.order : a.position < b.position;
+    });
+    std::vector<Component*> out;
+    out.reserve(found.size());
+    for (const Found& f : found)
+        out.push_back(f.component);
+    return out;
 }
 
 GameObject* Scene::CreateGameObject(std::string objectName, GameObject* parent) {
@@ -424,8 +484,11 @@ void Scene::DestroyNow(GameObject* go, bool parentGoing) {
                 ForgetBehaviour(*b);
         }
     }
-    for (auto& c : go->components_)
+    for (auto& c : go->components_) {
         c->OnRemoved();
+        if (!unloading_)
+            UnindexComponent(*c);
+    }
     if (GameObject* p = go->transform().parent()) {
         if (!parentGoing) {
             auto& siblings = p->transform().children_;
@@ -480,9 +543,14 @@ void Scene::MoveSurvivorsTo(Scene& next) {
             for (auto& slot : objects_)
                 if (slot.get() == g) {
                     g->scene_ = &next;
+                    g->order_ = next.nextObjectOrder_++;
                     next.objects_.push_back(std::move(slot));
                     break;
                 }
+            for (auto& c : g->components_) {
+                UnindexComponent(*c);
+                next.IndexComponent(*c);
+            }
             for (auto& c : g->components_)
                 if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                     ForgetBehaviour(*b);
@@ -514,6 +582,7 @@ void Scene::DestroyAllNow() {
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         if (*it)
             DestroyNow(it->get());
+    byType_.clear();  // before the objects go: nothing may find a component that is being deleted
     objects_.clear();
     unloading_ = false;
     behaviours_.clear();

@@ -1,7 +1,11 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
@@ -54,20 +58,15 @@ class Scene {
     /// The first component of type T on an active object, in creation order.
     template <class T>
     T* FindObjectOfType() const {
-        for (const auto& go : objects_)
-            if (go && go->activeInHierarchy())
-                if (T* t = go->GetComponent<T>())
-                    return t;
-        return nullptr;
+        std::vector<Component*> all = ComponentsOfType(typeid(T), &IsA<T>);
+        return all.empty() ? nullptr : dynamic_cast<T*>(all.front());
     }
     /// Every component of type T on active objects, in creation order.
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (const auto& go : objects_)
-            if (go && go->activeInHierarchy())
-                for (T* t : go->GetComponents<T>())
-                    out.push_back(t);
+        for (Component* c : ComponentsOfType(typeid(T), &IsA<T>))
+            out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     /// Every object, in creation order (destroyed ones excluded).
@@ -87,6 +86,8 @@ class Scene {
     }
 
     // ---- engine internals ----
+    /// Puts a component just attached to one of this scene's objects in the index of its type.
+    void IndexComponent(Component& c);
     /// Builds objects from a scene or template description (not yet woken).
     GameObject* BuildObject(const Json& node, GameObject* parent, LoadContext& ctx);
     /// Awake then OnEnable for every not-yet-woken active object (scene load order).
@@ -145,6 +146,15 @@ class Scene {
     void List(Behaviour& b, Pass pass);
     void Unlist(Behaviour& b, Pass pass);
     void CompactPasses();
+    using TypeTest = bool (*)(const Component&);
+    template <class T>
+    static bool IsA(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    /// The components on active objects that pass `test` (of type `wanted`), in the order of creation of
+    /// their objects and then in their order on each object: found through the index of concrete types.
+    std::vector<Component*> ComponentsOfType(std::type_index wanted, TypeTest test) const;
+    void UnindexComponent(Component& c);
     /// Takes `b` off the scene's lists (it is going, or moving to another scene).
     void ForgetBehaviour(Behaviour& b);
     void AdvanceSleepClocks();
@@ -155,6 +165,14 @@ class Scene {
     mutable ServiceSlots services_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    // Every component by its concrete type, so that a lookup by type visits only its kind.
+    struct TypeList {
+        std::vector<Component*> items;  // null where one has gone
+        size_t holes = 0;
+    };
+    std::unordered_map<std::type_index, TypeList> byType_;
+    mutable std::map<std::pair<std::type_index, std::type_index>, bool> typeMatches_;
+    uint64_t nextObjectOrder_ = 0;
     // Who each pass visits: a behaviour leaves a pass once its entry point proves empty or it sleeps, and
     // the Start pass once started, so that a still field costs nothing a frame.
     std::vector<PassEntry> passes_[kPassCount];

@@ -431,3 +431,41 @@ TEST_F(EngineFixture, PassesVisitOnlyWhatHasWorkAndASleeperWakesInItsPlace) {
     EXPECT_EQ(recorder->updateCount, 4);
     EXPECT_EQ(recorder->lateCount, 4);
 }
+
+TEST_F(EngineFixture, LookupsByTypeKeepTheOrderOfCreationThroughAddsDestroysAndHiding) {
+    RegisterComponent<Quiet>("Quiet");
+    dir.Write("scenes/s.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Recorder", "label": "a"}]},
+        {"name": "B", "components": [{"type": "Quiet"}]},
+        {"name": "C", "components": [{"type": "Recorder", "label": "c"}]}
+    ]})");
+    Engine& e = Make();
+    ASSERT_TRUE(e.LoadSceneNow("s"));
+    Scene& scene = *e.activeScene();
+    auto labels = [&] {
+        std::string out;
+        for (Recorder* r : scene.FindObjectsOfType<Recorder>())
+            out += r->label;
+        return out;
+    };
+    // Added later to an earlier object, it is found in that object's place, after the object's own parts.
+    GameObject* b = scene.Find("B");
+    b->AddComponent<Recorder>()->label = "b";
+    EXPECT_EQ(labels(), "abc");
+    std::vector<Behaviour*> onB;
+    for (Behaviour* x : scene.FindObjectsOfType<Behaviour>())
+        if (x->gameObject() == b)
+            onB.push_back(x);
+    ASSERT_EQ(onB.size(), 2u);
+    EXPECT_NE(dynamic_cast<Quiet*>(onB[0]), nullptr);
+    GameObject* d = scene.CreateGameObject("D");
+    d->AddComponent<Recorder>()->label = "d";
+    scene.Destroy(scene.Find("C"));
+    EXPECT_EQ(labels(), "abcd");  // until the end of the frame
+    e.Frame(1.0f / 60);
+    EXPECT_EQ(labels(), "abd");
+    scene.Find("A")->SetActive(false);
+    EXPECT_EQ(labels(), "bd");
+    EXPECT_EQ(scene.FindObjectOfType<Recorder>()->label, "b");
+    EXPECT_EQ(scene.FindObjectOfType<Ticker>(), nullptr);
+}
