@@ -379,8 +379,9 @@ bool MineSave::Decode(std::string_view bytes, MineSave& out, std::string& error)
     s.dig.underWay = r.Bool("dig");
     s.dig.settling = r.Bool("dig");
     s.dig.block = r.U32("dig block");
-    if (r.ok() && s.dig.underWay && !s.dig.settling && s.dig.block >= s.blockCount)
-        r.Fail("dig block out of range");
+    if (r.ok() && s.dig.underWay && !s.dig.settling &&
+        (s.dig.block >= s.blockCount || s.dig.block >= s.blocksGone.size() || s.blocksGone[s.dig.block]))
+        r.Fail("dig block out of range (no block of the mine, or one dug already)");
     s.dig.digTime = r.F32("dig time", kMaxDigSeconds);
     s.dig.left = r.F64("dig time left", 0.0, kMaxDigSeconds);
     if (r.ok() && s.dig.digTime < 0.0f)
