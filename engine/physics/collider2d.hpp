@@ -74,6 +74,8 @@ class Collider2D : public Component {
     bool staticBody_ = false;  // on one of the world's shared static bodies, not on a Rigidbody2D
     bool dirty_ = false;
     Vector3 builtScale_{};
+    Vector2 builtAt_{};  // where a fixture on a shared body was placed
+    float builtRotation_ = 0.0f;
 };
 
 }  // namespace engine

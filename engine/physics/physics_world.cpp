@@ -41,7 +41,9 @@ void PhysicsWorld::Add(Collider2D* c) {
         c->staticBody_ = false;
     } else {
         Vector2 p = c->gameObject()->transform().position().xy();
-        place.Set(b2Vec2(p.x, p.y), c->gameObject()->transform().rotation() * b2_pi / 180.0f);
+        c->builtAt_ = p;
+        c->builtRotation_ = c->gameObject()->transform().rotation();
+        place.Set(b2Vec2(p.x, p.y), c->builtRotation_ * b2_pi / 180.0f);
         body = StaticBodyAt(p);
         c->staticBody_ = true;
     }
@@ -180,7 +182,11 @@ void PhysicsWorld::Sync() {
                 continue;
             }
             if (c->staticBody_) {
-                // A shared body stays put: the fixture is made again where the object stands now.
+                // A shared body stays put: the fixture is made again where the object stands now (most
+                // marks come from a parent set with the world position kept, which moves nothing).
+                const Vector2 p = t.position().xy();
+                if (p.x == c->builtAt_.x && p.y == c->builtAt_.y && t.rotation() == c->builtRotation_)
+                    continue;
                 Remove(c);
                 Add(c);
             }
