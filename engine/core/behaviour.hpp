@@ -76,11 +76,11 @@ class Behaviour : public Component {
     static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
     // The scene's bookkeeping: the order of registration, the place in its list of behaviours and in each
     // of its pass lists (-1: not in it), and the entry points found to be empty.
-    uint64_t order_ = 0;
-    int64_t slot_ = -1;
-    int64_t passSlot_[4] = {-1, -1, -1, -1};
-    uint8_t unused_ = 0;
     std::shared_ptr<SleepClock> sleepClock_;
+    uint64_t order_ = 0;
+    int32_t slot_ = -1;
+    int32_t passSlot_[4] = {-1, -1, -1, -1};
+    uint8_t unused_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -41,7 +41,7 @@ class Component : public Object {
     friend class Scene;
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
-    int64_t typeSlot_ = -1;  // its place in the scene's list of its type
+    int32_t typeSlot_ = -1;  // its place in the scene's list of its type
 };
 
 }  // namespace engine

@@ -56,7 +56,7 @@ void Scene::AddObject(std::unique_ptr<GameObject> go) {
 
 void Scene::IndexComponent(Component& c) {
     TypeList& list = byType_[std::type_index(typeid(c))];
-    c.typeSlot_ = static_cast<int64_t>(list.items.size());
+    c.typeSlot_ = static_cast<int32_t>(list.items.size());
     list.items.push_back(&c);
 }
 
@@ -70,7 +70,7 @@ void Scene::UnindexComponent(Component& c) {
     if (++list.holes * 2 > list.items.size()) {
         std::erase(list.items, nullptr);
         for (size_t i = 0; i < list.items.size(); ++i)
-            list.items[i]->typeSlot_ = static_cast<int64_t>(i);
+            list.items[i]->typeSlot_ = static_cast<int32_t>(i);
         list.holes = 0;
     }
 }
@@ -209,7 +209,7 @@ void Scene::WakeAll() {
 
 void Scene::RegisterBehaviour(Behaviour* b) {
     b->order_ = nextOrder_++;
-    b->slot_ = static_cast<int64_t>(behaviours_.size());
+    b->slot_ = static_cast<int32_t>(behaviours_.size());
     behaviours_.push_back(b);
     if (!b->started_)
         List(*b, kStartPass);
@@ -236,11 +236,11 @@ void Scene::List(Behaviour& b, Pass pass) {
     list.insert(at, PassEntry{b.order_, &b});
     for (size_t i = index; i < list.size(); ++i)
         if (Behaviour* moved = list[i].behaviour)
-            moved->passSlot_[pass] = static_cast<int64_t>(i);
+            moved->passSlot_[pass] = static_cast<int32_t>(i);
 }
 
 void Scene::Unlist(Behaviour& b, Pass pass) {
-    int64_t& slot = b.passSlot_[pass];
+    int32_t& slot = b.passSlot_[pass];
     if (slot < 0)
         return;
     passes_[pass][static_cast<size_t>(slot)].behaviour = nullptr;
@@ -256,7 +256,7 @@ void Scene::CompactPasses() {
         list.erase(std::remove_if(list.begin(), list.end(), [](const PassEntry& e) { return !e.behaviour; }),
                    list.end());
         for (size_t i = 0; i < list.size(); ++i)
-            list[i].behaviour->passSlot_[p] = static_cast<int64_t>(i);
+            list[i].behaviour->passSlot_[p] = static_cast<int32_t>(i);
         passHoles_[p] = false;
     }
 }
@@ -522,7 +522,7 @@ void Scene::Compact() {
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        behaviours_[i]->slot_ = static_cast<int64_t>(i);
+        behaviours_[i]->slot_ = static_cast<int32_t>(i);
     needsCompact_ = false;
 }
 
