@@ -43,8 +43,8 @@ TEST(SpriteFile, RefusesPicturesThatKeepTheRasterizerBusy) {
         {"EightCoveringShapes", Svg(Times(8, fullRect)), ""},
         {"StrokesCountTwice", Svg(Times(5, R"(<circle cx="50" cy="50" r="50" fill="#123" stroke="#000"/>)")),
          "cover the picture 10 times over"},
-        {"StrokeInheritedFromAGroup",
-         Svg(R"(<g stroke="#000">)" + Times(5, fullRect) + "</g>"), "cover the picture 10 times over"},
+        {"StrokeInheritedFromAGroup", Svg(R"(<g stroke="#000">)" + Times(5, fullRect) + "</g>"),
+         "cover the picture 10 times over"},
         {"PathsCountTheBoxTheyReach", Svg(Times(9, R"(<path d="M0 0 L100 0 L100 100z" fill="#123"/>)")),
          "cover the picture 9 times over"},
         {"RelativePathsFollowTheirPoints",
@@ -56,8 +56,7 @@ TEST(SpriteFile, RefusesPicturesThatKeepTheRasterizerBusy) {
         {"DashedPath", Svg(R"(<path d="M0 0 L100 100" stroke="#000" stroke-dasharray="0.001"/>)"),
          "a dashed outline (stroke-dasharray) on a <path>: dashes are drawn on rect, circle, ellipse and "
          "line only"},
-        {"DashedGroup",
-         Svg(R"(<g stroke-dasharray="1"><rect width="10" height="10" stroke="#000"/></g>)"),
+        {"DashedGroup", Svg(R"(<g stroke-dasharray="1"><rect width="10" height="10" stroke="#000"/></g>)"),
          "a dashed outline (stroke-dasharray) on a <g>"},
         {"DashesInAStyle", Svg(R"(<polyline points="0,0 100,100" style="stroke:#000;stroke-dasharray:1"/>)"),
          "on a <polyline>"},
@@ -65,9 +64,9 @@ TEST(SpriteFile, RefusesPicturesThatKeepTheRasterizerBusy) {
          Svg(R"(<circle cx="50" cy="50" r="50" fill="none" stroke="#000" stroke-dasharray="0.1"/>)"),
          "its outlines are cut into 1570 dashes, more than the 256 a sprite may hold"},
         {"ADashedFrame",
-         Svg(R"(<rect x="40" y="40" width="48" height="48" rx="4" stroke="#000" stroke-dasharray="6 4"/>)"), ""},
-        {"PathNumbersPastTheLimit",
-         Svg(R"(<polygon points=")" + Times(1001, "1,2 ") + R"(" fill="#123"/>)"),
+         Svg(R"(<rect x="40" y="40" width="48" height="48" rx="4" stroke="#000" stroke-dasharray="6 4"/>)"),
+         ""},
+        {"PathNumbersPastTheLimit", Svg(R"(<polygon points=")" + Times(1001, "1,2 ") + R"(" fill="#123"/>)"),
          "the picture's paths hold 2002 numbers, more than the 2000 a sprite may hold"},
     };
     for (const Case& c : cases) {
@@ -81,8 +80,8 @@ TEST(SpriteFile, RefusesPicturesThatKeepTheRasterizerBusy) {
 
 TEST(SpriteFile, DrawsEveryShippedSpriteAndTheHeaviestPictureAllowed) {
     int files = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(TARROWBY_SOURCE_DIR) / "content/sprites")) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TARROWBY_SOURCE_DIR) /
+                                                                 "content/sprites")) {
         if (entry.path().extension() != ".svg")
             continue;
         ++files;
