@@ -3,6 +3,7 @@
 // out and drawn.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -14,6 +15,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
+#include "tests/support/headless_engine.hpp"
 #include "tests/support/read_text.hpp"
 #include "tests/support/temp_content.hpp"
 
@@ -31,11 +33,9 @@ void BM_RasterizeHeaviestSprite(benchmark::State& state) {
     testsupport::TempDir dir;
     testsupport::WriteLayers(dir);
     dir.Write("sprites/heavy.svg", svg);
-    Engine::Options o;
-    o.contentDir = dir.path();
-    o.seed = 1;
-    Engine engine(o);
-    auto window = Window::Create({.headless = true});
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Window> window;
+    testsupport::StartHeadless(dir.path(), engine, window);
     const int side = static_cast<int>(state.range(0));
     for (auto _ : state) {
         window->sprites().Clear();
@@ -65,12 +65,10 @@ std::string LongText(size_t bytes, char last) {
 // glyphs anew.
 void BM_LayOutLongestText(benchmark::State& state) {
     Log::SetQuiet(true);
-    Engine::Options o;
-    o.contentDir = TARROWBY_BUILD_CONTENT_DIR;
-    o.seed = 1;
-    Engine engine(o);
-    auto window = Window::Create({.headless = true});
-    engine.AddModule(window.get());
+    std::unique_ptr<Engine> run;
+    std::unique_ptr<Window> window;
+    testsupport::StartHeadless(TARROWBY_BUILD_CONTENT_DIR, run, window);
+    Engine& engine = *run;
     engine.LoadSceneNow("engine_demo");
     Scene& s = *engine.activeScene();
     GameObject* canvas = s.CreateGameObject("Canvas");
@@ -100,6 +98,7 @@ BENCHMARK(BM_LayOutLongestText)
     ->Args({24, 1200})
     ->Args({14, 300})
     ->Args({10, 160})
-    ->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
