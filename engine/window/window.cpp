@@ -276,8 +276,9 @@ void Window::DrawFrame(const Scene* scene) {
 }
 
 void Window::Render(RunContext& run) {
-    // In the background nothing is seen: nothing is drawn.
-    if (inBackground_)
+    // In the background nothing is seen, and a closed window is going away: nothing is drawn (a frame of
+    // pictures still to rasterize would hold the end up).
+    if (inBackground_ || quitRequested_)
         return;
     RecordFrame(run.activeScene());
     // A frame that would look exactly like the one on the screen is not drawn again (a paused game, a
