@@ -55,7 +55,8 @@ std::vector<double> Numbers(std::string_view text) {
                 ++p;
                 continue;
             }
-            out.push_back(v);
+            // nanosvg reads neither "inf" nor "nan", nor anything past a float
+            out.push_back(std::isfinite(v) && std::fabs(v) < 1e30 ? v : 0.0);
             p = end;
         } else {
             ++p;
@@ -323,9 +324,9 @@ Cost CostOf(std::string_view svg) {
         cost.fills += covered * ((Strokes(tag.attrs) || strokedAbove) ? 2.0 : 1.0);
     }
     if (dashes > RenderLimits::kMaxSpriteDashes)
-        cost.problem = "its outlines are cut into " + std::to_string(static_cast<long long>(dashes)) +
-                       " dashes, more than the " + std::to_string(RenderLimits::kMaxSpriteDashes) +
-                       " a sprite may hold";
+        cost.problem =
+            "its outlines are cut into " + std::to_string(static_cast<long long>(std::min(dashes, 1e15))) +
+            " dashes, more than the " + std::to_string(RenderLimits::kMaxSpriteDashes) + " a sprite may hold";
     return cost;
 }
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(SpriteCacheQuit, AClosedWindowStopsTheRasterizingOfAFrame) {
     engine->Frame(0.02f);
     EXPECT_TRUE(window->quitRequested());
     SDL_FlushEvent(SDL_QUIT);
-    EXPECT_NE(window->sprites().Get("p0", 64, 64), nullptr) << "a picture skipped while closing is drawn later";
+    EXPECT_NE(window->sprites().Get("p0", 64, 64), nullptr)
+        << "a picture skipped while closing is drawn later";
 }
 
 }  // namespace
