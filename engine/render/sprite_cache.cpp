@@ -176,9 +176,9 @@ struct SvgJob {
 };
 #endif
 
-/// The SVG rasterized as RasterizeSvgBytes does, or nullptr with `closing` set when the window was
-/// closed before it was done: the game ends without waiting for the picture, which the worker finishes
-/// and frees on its own.
+/// The SVG rasterized as RasterizeSvgBytes does, with `closing` set when the window was closed on the
+/// way: then the game ends without waiting for the picture (nullptr), which the worker finishes and frees
+/// on its own, unless it was done already.
 SDL_Surface* RasterizeWatchingTheWindow(const std::string& svg, int w, int h, bool& closing) {
     closing = WindowClosing();
     if (closing)
@@ -274,8 +274,11 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
     bool closing = false;
     SDL_Surface* surface =
         RasterizeWatchingTheWindow(*src, swap ? key.h : key.w, swap ? key.w : key.h, closing);
-    if (closing)
-        return nullptr;  // the window is closing: nothing more is drawn, and the picture is not at fault
+    if (closing) {
+        // The window is closing: nothing more is drawn, and the picture is not at fault.
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     ++rasterizations_;
     if (!surface) {
         failed_.insert(name);
