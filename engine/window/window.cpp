@@ -96,6 +96,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     UiDrawContext::NextGeneration();
     w->sprites_ = std::make_unique<SpriteCache>(w->renderer_);
     w->chunks_ = std::make_unique<ChunkCache>(w->renderer_, SDL_GetWindowPixelFormat(w->window_));
+    w->layers_ = std::make_unique<LayerCache>(w->renderer_, SDL_GetWindowPixelFormat(w->window_));
     w->world_ = std::make_unique<WorldRenderer>(*w->sprites_, *w->chunks_);
     w->fonts_ = std::make_unique<FontLibrary>();  // throws with the font paths tried
     w->saveNotice_ = std::make_unique<NoticeLine>();
@@ -105,6 +106,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
 
 Window::~Window() {
     world_.reset();
+    layers_.reset();
     chunks_.reset();
     sprites_.reset();
     saveNotice_.reset();
@@ -191,6 +193,7 @@ void Window::PollEvents(RunContext& run) {
             case SDL_RENDER_DEVICE_RESET:
                 mustRedraw_ = true;
                 chunks_->Clear();  // the chunks' pixels are gone
+                layers_->Clear();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -262,6 +265,8 @@ void Window::RecordFrame(const Scene* scene) {
         // Over everything, so that no window of the game hides it: play goes on, but it is not kept.
         const Store* store = RunContext::Current().FindService<Store>();
         saveNotice_->Draw(store && store->savingFails() ? kSaveFailsNotice : std::string(), ctx);
+        // The still bottom of the frame comes from one texture (a window open over a still world).
+        layers_->Apply(list_, width_, height_, *sprites_);
     }
     // Any texture made while recording (or a freed one's address reused) makes the frame new.
     list_.SetTextureSerial(sprites_->rasterizations() + Text::glyphRenders());
