@@ -265,16 +265,16 @@ void Window::RecordFrame(const Scene* scene) {
         // Over everything, so that no window of the game hides it: play goes on, but it is not kept.
         const Store* store = RunContext::Current().FindService<Store>();
         saveNotice_->Draw(store && store->savingFails() ? kSaveFailsNotice : std::string(), ctx);
-        // The still bottom of the frame comes from one texture (a window open over a still world).
-        layers_->Apply(list_, width_, height_, *sprites_);
     }
     // Any texture made while recording (or a freed one's address reused) makes the frame new.
     list_.SetTextureSerial(sprites_->rasterizations() + Text::glyphRenders());
+    layers_->Track(list_, sprites_->drops());
 }
 
 void Window::DrawFrame(const Scene* scene) {
     RecordFrame(scene);
-    list_.Replay(renderer_);
+    // Drawn whole: a window open comes from its kept textures.
+    layers_->Compose(list_, width_, height_, *sprites_).Replay(renderer_);
     sprites_->ReleaseRetired();
 }
 
@@ -295,7 +295,7 @@ void Window::Render(RunContext& run) {
         for (const SDL_Rect& a : areas)
             list_.Replay(renderer_, &a);
     } else {
-        list_.Replay(renderer_);
+        layers_->Compose(list_, width_, height_, *sprites_).Replay(renderer_);
     }
     sprites_->ReleaseRetired();
     SDL_RenderPresent(renderer_);

@@ -41,10 +41,13 @@ struct LayerFixture : testsupport::HeadlessScene {
         for (int i = 0; i < 6; ++i) {
             std::string x = std::to_string(-300 + (i % 3) * 300), y = std::to_string(i < 3 ? 90 : -60);
             tiles += R"(,{"name": "Tile)" + std::to_string(i) + R"(", "components": [{"type": "RectTransform",
-                "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [)" + x + "," + y +
+                "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [)" +
+                     x + "," + y +
                      R"(], "sizeDelta": [220, 110]}, {"type": "Image", "sprite": "coin"}]},
-              {"name": "Label)" + std::to_string(i) + R"(", "components": [{"type": "RectTransform",
-                "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [)" + x + "," + y +
+              {"name": "Label)" +
+                     std::to_string(i) + R"(", "components": [{"type": "RectTransform",
+                "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [)" +
+                     x + "," + y +
                      R"(], "sizeDelta": [220, 50]}, {"type": "Text", "text": "Lv. 1", "fontSize": 30,
                 "color": "#402010", "outlineColor": "#ffffff", "outlineWidth": 2}]})";
         }
@@ -67,8 +70,8 @@ struct LayerFixture : testsupport::HeadlessScene {
                "children": [
                 {"name": "Count", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5],
                   "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 170], "sizeDelta": [300, 50]},
-                  {"type": "Text", "text": "10", "fontSize": 40, "color": "#402010"}]})" +
-                 tiles + R"(]},
+                  {"type": "Text", "text": "10", "fontSize": 40, "color": "#402010"}]})" + tiles +
+                                                                                             R"(]},
               {"name": "Close", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5],
                 "anchorMax": [0.5, 0.5], "anchoredPosition": [0, -210], "sizeDelta": [240, 80]},
                 {"type": "Image", "sprite": "coin"}]}
@@ -76,12 +79,17 @@ struct LayerFixture : testsupport::HeadlessScene {
           ]}
         ]})");
     }
+    bool keptBeneath = false;
     GameObject* Object(const char* name) { return engine->activeScene()->Find(name); }
     Text* Label(const char* name) { return Object(name)->GetComponent<Text>(); }
-    /// Draws the scene as it stands with the layer, then with every command drawn as recorded; the
-    /// number of pixels that differ.
-    size_t LayerAgainstLive() {
+    /// Draws the scene as it stands whole with the kept textures, then with every command drawn as
+    /// recorded; the number of pixels that differ. `held`: the commands the first drawing took from the
+    /// window's inside; `keptBeneath`: whether it copied what lies beneath the window.
+    size_t LayerAgainstLive(size_t* held = nullptr) {
         window->DrawFrame(engine->activeScene());
+        if (held)
+            *held = window->layers().heldCommands();
+        keptBeneath = window->layers().keptBeneath();
         std::vector<uint32_t> kept = ReadBack(*window);
         window->layers().SetEnabled(false);
         window->DrawFrame(engine->activeScene());
@@ -117,36 +125,42 @@ TEST_F(LayerFixture, TheKeptWindowDrawsTheSamePictureWhateverChangesAroundAndIns
         for (int frame = 0; frame < 30; ++frame) {
             s.change(*this, frame);
             engine->Frame(1.0f / 60.0f);
-            held = window->layers().heldCommands();
-            ASSERT_EQ(LayerAgainstLive(), 0u) << "frame " << frame;
+            ASSERT_EQ(LayerAgainstLive(&held), 0u) << "frame " << frame;
         }
-        // Whatever changes, the panel's still tiles and labels are kept.
+        // Whatever changes, the panel's still tiles and labels are kept, and the dimmed world beneath.
         EXPECT_GE(held, 6u);
+        EXPECT_TRUE(keptBeneath);
     }
 }
 
 TEST_F(LayerFixture, ALabelChangedInsideTheKeptWindowShowsInTheNextFrame) {
     for (int i = 0; i < 20; ++i)
         engine->Frame(1.0f / 60.0f);
+    window->DrawFrame(engine->activeScene());
     ASSERT_GT(window->layers().heldCommands(), 0u) << "the window's inside is not kept";
     const uint64_t draws = window->layers().layerDraws();
     engine->Frame(1.0f / 60.0f);
+    window->DrawFrame(engine->activeScene());
     EXPECT_EQ(window->layers().layerDraws(), draws) << "a still window is drawn again";
     std::vector<uint32_t> before = ReadBack(*window);
 
     Label("Label1")->SetText("MAX");
     engine->Frame(1.0f / 60.0f);
-    std::vector<uint32_t> after = ReadBack(*window);
-    EXPECT_GT(Differing(before, after), 100u) << "the new label is not on the screen";
-    EXPECT_EQ(LayerAgainstLive(), 0u);
+    size_t held = 0;
+    EXPECT_EQ(LayerAgainstLive(&held), 0u);
+    EXPECT_GT(held, 0u);
+    window->DrawFrame(engine->activeScene());
+    EXPECT_GT(Differing(before, ReadBack(*window)), 100u) << "the new label is not on the screen";
 }
 
 TEST_F(LayerFixture, AWindowWithoutAnOpaquePanelIsDrawnAsRecorded) {
     Object("Panel")->GetComponent<Image>()->color = Color{1, 1, 1, 0.9f};  // the world shows through
     for (int i = 0; i < 20; ++i)
         engine->Frame(1.0f / 60.0f);
-    EXPECT_EQ(window->layers().heldCommands(), 0u);
-    EXPECT_EQ(LayerAgainstLive(), 0u);
+    size_t held = 0;
+    EXPECT_EQ(LayerAgainstLive(&held), 0u);
+    EXPECT_EQ(held, 0u);
+    EXPECT_FALSE(keptBeneath);
 }
 
 }  // namespace
