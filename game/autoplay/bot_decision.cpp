@@ -28,6 +28,9 @@ constexpr int32_t kLaddersRestock = 16;
 /// What exploring away from the rows where he has seen gold counts against a way into the fog, in
 /// seconds: gold lies in seams, and the country rock between them holds none.
 constexpr float kBarrenRowSeconds = 30.0f;
+/// What a way into the fog down an old working counts for, in seconds: it is walked, not dug, and leads
+/// to where the old miners found gold.
+constexpr float kOldWorkingSeconds = 15.0f;
 /// How far off a building he stands before tapping it, so that he walks in.
 constexpr float kBuildingOff = 3.0f;
 
@@ -95,6 +98,14 @@ class Decider {
     bool BySeam(int32_t y) const {
         const std::set<int32_t>& rows = memory_.goldRows;
         return rows.empty() || rows.count(y - 1) || rows.count(y) || rows.count(y + 1);
+    }
+    /// Whether some of the fog beside (x, y) lies in or beside a seam's row: what exploring there uncovers.
+    bool FogBySeam(int32_t x, int32_t y) const {
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+            if (view_.Inside(x + dx, y + dy) && view_.At(x + dx, y + dy).kind == MineView::Kind::Fog &&
+                BySeam(y + dy))
+                return true;
+        return false;
     }
     /// The walk back to the bank from (x, y): along the surface to its column, then up the rows between.
     float SecondsBack(int32_t x, int32_t y) const {
@@ -190,9 +201,11 @@ class Decider {
                 if (!mine.Reaches(x, y) || view_.At(x, y).kind == MineView::Kind::Fog || AtMiner(x, y) ||
                     !ByFog(x, y) || memory_.untappable.count(mine.Index(x, y)))
                     continue;
-                // Prefer what is near, along the seams he has found, and keep to one shaft.
+                // Prefer what is near, along the seams he has found or down an old working (the old miners
+                // dug where there was gold), and keep to one shaft.
                 float t = mine.SecondsTo(x, y) + kBankDistanceWeight * SecondsBack(x, y) +
-                          (BySeam(y) ? 0.0f : kBarrenRowSeconds);
+                          (FogBySeam(x, y) ? 0.0f : kBarrenRowSeconds) -
+                          (view_.At(x, y).oldLadder ? kOldWorkingSeconds : 0.0f);
                 if (t < nearest) {
                     nearest = t;
                     best = {x, y};
