@@ -23,8 +23,11 @@ constexpr int32_t kSurfaceStride = 8;
 /// for town.
 constexpr int32_t kLaddersHome = 4;
 constexpr int32_t kEnergyHome = 10;
-/// A pack of ladders is bought whenever fewer than this are left: the deep mines use many.
+/// A pack of ladders is bought ahead of need whenever fewer than this are left (the deep mines use
+/// many)...
 constexpr int32_t kLaddersRestock = 16;
+/// ...while the ticket still needs at least this many packs' worth of coins.
+constexpr int32_t kLaddersAheadNeed = 5;
 /// What exploring away from the rows where he has seen gold counts against a way into the fog, in
 /// seconds: gold lies in seams, and the country rock between them holds none.
 constexpr float kBarrenRowSeconds = 30.0f;
@@ -373,7 +376,11 @@ void PlanShopping(const MineView::Counters& c, BotMemory& memory) {
         coins -= Manager::priceLampCoins;
         ++memory.upgradesBought;
     }
-    if (c.ladders < kLaddersRestock && coins >= Manager::priceLadderCoins) {
+    // Short of them he buys a pack; ahead of need only while the ticket is still far off, since near the
+    // end of a poor mine the coins of a pack may be the ones the ticket lacks.
+    bool laddersWanted = c.ladders < kLaddersHome || (c.ladders < kLaddersRestock &&
+                                                      need >= kLaddersAheadNeed * Manager::priceLadderCoins);
+    if (laddersWanted && coins >= Manager::priceLadderCoins) {
         shopping.insert(shopping.end(), {"ShopItemLadder", "ShopLadderBuyCoins", "ShopBackButton"});
         coins -= Manager::priceLadderCoins;
     }

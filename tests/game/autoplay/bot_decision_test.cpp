@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>
@@ -169,6 +170,37 @@ TEST(BotShopping, LaddersShortBuysAPackWhileTheCoinsLast) {
     c.bank = game::Manager::priceLadderCoins - 1;
     game::PlanShopping(c, memory);
     EXPECT_TRUE(memory.shopping.empty()) << "a coin short of a pack";
+}
+
+// A pack ahead of need (ten ladders left) is bought while the ticket is far off, not when the coins it
+// costs are nearly all the ticket still lacks; short of ladders he buys one either way.
+TEST(BotShopping, APackAheadOfNeedOnlyWhileTheTicketIsFarOff) {
+    struct Case {
+        int32_t ladders;
+        int32_t bank;
+        bool buys;
+    };
+    const int32_t ticket = 20 * game::Manager::priceLadderCoins;
+    const Case cases[] = {
+        {10, ticket - 5 * game::Manager::priceLadderCoins, true},       // five packs still to earn
+        {10, ticket - 5 * game::Manager::priceLadderCoins + 1, false},  // a coin less than that
+        {3, ticket - game::Manager::priceLadderCoins, true},            // short of them
+        {16, game::Manager::priceLadderCoins, false},                   // enough for now
+    };
+    for (const Case& k : cases) {
+        MineView::Counters c = Provided();
+        c.gold = 0;
+        c.energy = 100;
+        c.ticket = ticket;
+        c.ladders = k.ladders;
+        c.bank = k.bank;
+        BotMemory memory;
+        memory.upgradesBought = 1;  // the lamp is had
+        game::PlanShopping(c, memory);
+        bool buys = std::find(memory.shopping.begin(), memory.shopping.end(), "ShopLadderBuyCoins") !=
+                    memory.shopping.end();
+        EXPECT_EQ(buys, k.buys) << k.ladders << " ladders, " << k.bank << " coins of " << ticket;
+    }
 }
 
 }  // namespace
