@@ -368,10 +368,11 @@ void PlanShopping(const MineView::Counters& c, BotMemory& memory) {
         shopping.insert(shopping.end(), {"ShopItemEnergy", "ShopEnergyBuyCoins", "ShopBackButton"});
         coins -= Manager::priceEnergy;
     }
-    // Early in a mine a wider lamp pays back many times: every step shows more of the mine, so fewer
-    // digs go blind. (Played over many seeds, the pick and the boots cost more coins than they save time.)
-    if (memory.upgradesBought < 1 && need > 15 * Manager::GoldPrice &&
-        coins >= Manager::priceLampCoins + Manager::priceEnergy) {
+    // A wider lamp pays back many times: every step shows more of the mine, so fewer digs go blind. It is
+    // bought on the first visit however little the ticket still needs, since in a poor seam finding what
+    // little gold there is decides the mine. (Played over many seeds, the pick and the boots cost more
+    // coins than they save time.)
+    if (memory.upgradesBought < 1 && need > 0 && coins >= Manager::priceLampCoins + Manager::priceEnergy) {
         shopping.insert(shopping.end(), {"ShopItemLamp", "ShopLampBuyCoins", "ShopBackButton"});
         coins -= Manager::priceLampCoins;
         ++memory.upgradesBought;

@@ -172,6 +172,36 @@ TEST(BotShopping, LaddersShortBuysAPackWhileTheCoinsLast) {
     EXPECT_TRUE(memory.shopping.empty()) << "a coin short of a pack";
 }
 
+// The lamp is bought once, on the first visit with the coins for it and energy, however near the ticket.
+TEST(BotShopping, TheLampOnceWhileTheTicketIsStillToPay) {
+    struct Case {
+        int32_t bank;
+        int32_t upgradesBought;
+        bool buys;
+    };
+    const int32_t lampAndEnergy = game::Manager::priceLampCoins + game::Manager::priceEnergy;
+    const Case cases[] = {
+        {lampAndEnergy, 0, true},       // the first visit, the ticket far off
+        {119, 0, true},                 // a coin short of the ticket
+        {120, 0, false},                // the ticket is paid
+        {lampAndEnergy - 1, 0, false},  // not the coins for it
+        {lampAndEnergy, 1, false},      // had already
+    };
+    for (const Case& k : cases) {
+        MineView::Counters c = Provided();
+        c.gold = 0;
+        c.ladders = 20;
+        c.bank = k.bank;
+        BotMemory memory;
+        memory.upgradesBought = k.upgradesBought;
+        game::PlanShopping(c, memory);
+        bool buys = std::find(memory.shopping.begin(), memory.shopping.end(), "ShopLampBuyCoins") !=
+                    memory.shopping.end();
+        EXPECT_EQ(buys, k.buys) << k.bank << " coins of " << c.ticket << ", " << k.upgradesBought
+                                << " bought before";
+    }
+}
+
 // A pack ahead of need (ten ladders left) is bought while the ticket is far off, not when the coins it
 // costs are nearly all the ticket still lacks; short of ladders he buys one either way.
 TEST(BotShopping, APackAheadOfNeedOnlyWhileTheTicketIsFarOff) {
