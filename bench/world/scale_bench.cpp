@@ -1,8 +1,8 @@
 // How the cost of a mine grows with its field: the last shipped mine and the same mine grown to 10k, 40k
 // and 250k cells. Loading it (scene load and the first frame, which builds the field) with the heap it
 // takes a cell, leaving it for an empty scene, an idle frame with nothing drawn (the miner standing on
-// the surface), a tap's grid refresh and route search, and the whole frame of a tap on a surface cell
-// through the input path.
+// the surface) and one drawn, a tap's grid refresh and route search, and the whole frame of a tap on a
+// surface cell through the input path.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -129,6 +129,17 @@ void BM_ScaledIdleFrame(benchmark::State& state, int side) {
         m.engine->Frame(kFrame);
 }
 
+/// A frame drawn by the software renderer at 1280x720 with the miner standing on the surface: the view
+/// shows a screen of the field, and the sprites off it are left out before the drawing order is sorted.
+void BM_ScaledDrawnFrame(benchmark::State& state, int side) {
+    ScaledMine m(side, true);
+    m.Load(side);
+    for (int i = 0; i < 120; ++i)
+        m.engine->Frame(kFrame);
+    for (auto _ : state)
+        m.engine->Frame(kFrame);
+}
+
 /// The grid's refresh and the route search of a tap, after a dig: the block under the surface's left
 /// end goes between taps (untimed).
 void BM_ScaledTap(benchmark::State& state, int side) {
@@ -220,6 +231,11 @@ void BM_ScaledTapFrame(benchmark::State& state, int side) {
             ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark((std::string("BM_ScaledIdleFrame/") + name).c_str(), BM_ScaledIdleFrame,
                                      side)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((std::string("BM_ScaledDrawnFrame/") + name).c_str(),
+                                     BM_ScaledDrawnFrame, side)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(3)
             ->ReportAggregatesOnly(true);

@@ -4,7 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "engine/core/content_library.hpp"
 #include "engine/core/log.hpp"
@@ -29,6 +36,7 @@ void SpriteCache::Clear() {
     entries_.clear();
     lru_.clear();
     opaque_.clear();
+    opaqueInset_.clear();
 }
 
 void SpriteCache::ReleaseRetired() {
@@ -142,6 +150,80 @@ SDL_Surface* Stretch(SDL_Surface* src, int w, int h) {
     return surface;
 }
 
+/// True once the player has closed the window (or the system asked the app to end): the event waits in
+/// the queue for the frame loop, which only reads it between frames. Reading the platform's events here
+/// keeps the close from waiting behind a frame of many large pictures.
+bool WindowClosing() {
+    SDL_PumpEvents();
+    SDL_Event e;
+    return SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0 ||
+           SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_APP_TERMINATING, SDL_APP_TERMINATING) > 0;
+}
+
+#if !defined(__EMSCRIPTEN__)
+/// Pictures at least this many pixels are rasterized on a worker while the window is watched: the
+/// heaviest sprite a file may hold takes over a second at the largest texture size.
+constexpr int64_t kWatchedPixels = 512 * 512;
+
+/// A rasterization handed to a worker, shared until both sides are done with it.
+struct SvgJob {
+    std::string svg;
+    int w = 0, h = 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;  // the game is ending: the worker frees what it makes
+    SDL_Surface* surface = nullptr;
+    std::string error;
+};
+#endif
+
+/// The SVG rasterized as RasterizeSvgBytes does, with `closing` set when the window was closed on the
+/// way: then the game ends without waiting for the picture (nullptr), which the worker finishes and frees
+/// on its own, unless it was done already.
+SDL_Surface* RasterizeWatchingTheWindow(const std::string& svg, int w, int h, bool& closing) {
+    closing = WindowClosing();
+    if (closing)
+        return nullptr;
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no threads; its page ends the game itself.
+    return RasterizeSvgBytes(svg, w, h);
+#else
+    if (static_cast<int64_t>(w) * h < kWatchedPixels)
+        return RasterizeSvgBytes(svg, w, h);
+    auto job = std::make_shared<SvgJob>();
+    job->svg = svg;
+    job->w = w;
+    job->h = h;
+    std::thread([job] {
+        SDL_Surface* surface = RasterizeSvgBytes(job->svg, job->w, job->h);
+        std::lock_guard<std::mutex> lock(job->mutex);
+        if (job->abandoned) {
+            SDL_FreeSurface(surface);
+            return;
+        }
+        job->surface = surface;
+        if (!surface)
+            job->error = SDL_GetError();  // SDL's error is the worker's own
+        job->done = true;
+        job->finished.notify_one();
+    }).detach();
+    std::unique_lock<std::mutex> lock(job->mutex);
+    while (!job->finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return job->done; })) {
+        lock.unlock();
+        closing = WindowClosing();
+        lock.lock();
+        if (closing && !job->done) {
+            job->abandoned = true;
+            return nullptr;
+        }
+    }
+    if (!job->surface)
+        SDL_SetError("%s", job->error.c_str());
+    return job->surface;
+#endif
+}
+
 bool AllOpaque(SDL_Surface* s) {
     uint32_t a = s->format->Amask;
     if (a == 0)
@@ -157,7 +239,50 @@ bool AllOpaque(SDL_Surface* s) {
     SDL_UnlockSurface(s);
     return opaque;
 }
+/// How many pixels of the surface's edge, all round, hold every pixel that is not opaque; the side or
+/// more when no opaque inside is left.
+int SeeThroughInset(SDL_Surface* s) {
+    const uint32_t a = s->format->Amask;
+    if (a == 0)
+        return 0;
+    SDL_LockSurface(s);
+    int inset = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const int fromTopOrBottom = std::min(y, s->h - 1 - y);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & a) != a)
+                inset = std::max(inset, std::min({x, s->w - 1 - x, fromTopOrBottom}) + 1);
+    }
+    SDL_UnlockSurface(s);
+    return inset;
+}
 }  // namespace
+
+SDL_Rect SpriteCache::OpaqueInside(SDL_Texture* texture, const SDL_FRect& dst) const {
+    const SDL_Rect none{0, 0, 0, 0};
+    int inset = 0;
+    if (!opaque_.count(texture)) {
+        auto it = opaqueInset_.find(texture);
+        if (it == opaqueInset_.end())
+            return none;
+        inset = it->second;
+    }
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
+        return none;
+    // A texture pixel reaches a pixel and a bit of the screen when scaled, and the linear filter reads
+    // one texture pixel beyond: the inside keeps that far from the see-through edge, and a pixel more.
+    const float ix = static_cast<float>(inset + 1) * dst.w / static_cast<float>(tw) + 1.0f;
+    const float iy = static_cast<float>(inset + 1) * dst.h / static_cast<float>(th) + 1.0f;
+    const int x0 = static_cast<int>(std::ceil(dst.x + ix)), y0 = static_cast<int>(std::ceil(dst.y + iy));
+    const int x1 = static_cast<int>(std::floor(dst.x + dst.w - ix));
+    const int y1 = static_cast<int>(std::floor(dst.y + dst.h - iy));
+    if (x1 <= x0 || y1 <= y0)
+        return none;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
 
 SDL_Texture* SpriteCache::Find(const Key& key) {
     auto it = entries_.find(key);
@@ -191,7 +316,14 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
         return nullptr;
     // A turned sprite is rasterized upright (sides swapped for odd turns), then turned in memory.
     bool swap = key.turns % 2 != 0;
-    SDL_Surface* surface = RasterizeSvgBytes(*src, swap ? key.h : key.w, swap ? key.w : key.h);
+    bool closing = false;
+    SDL_Surface* surface =
+        RasterizeWatchingTheWindow(*src, swap ? key.h : key.w, swap ? key.w : key.h, closing);
+    if (closing) {
+        // The window is closing: nothing more is drawn, and the picture is not at fault.
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     ++rasterizations_;
     if (!surface) {
         failed_.insert(name);
@@ -211,18 +343,23 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
     surface = Stretch(surface, swap ? key.h : key.w, swap ? key.w : key.h);
     surface = TurnClockwise(surface, key.turns);
     bool opaque = AllOpaque(surface);
+    const int inset = opaque ? 0 : SeeThroughInset(surface);
+    const bool hasInside = !opaque && 2 * inset < std::min(surface->w, surface->h);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture)
         return nullptr;
     if (opaque)
         opaque_.insert(texture);
+    if (hasInside)
+        opaqueInset_[texture] = inset;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     while (entries_.size() >= capacity_ && !lru_.empty()) {
         auto old = entries_.find(lru_.back());
         if (old != entries_.end()) {
             opaque_.erase(old->second.texture);
+            opaqueInset_.erase(old->second.texture);
             // The frame being recorded may already use it: it goes once that frame is drawn.
             retired_.push_back(old->second.texture);
             entries_.erase(old);

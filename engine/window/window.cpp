@@ -21,6 +21,7 @@
 #include "engine/storage/player_prefs.hpp"
 #include "engine/storage/store.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/engine_texts.hpp"
 #include "engine/ui/font_library.hpp"
 #include "engine/ui/notice_line.hpp"
 #include "engine/ui/text.hpp"
@@ -29,7 +30,6 @@
 
 namespace engine {
 namespace {
-const std::string kSaveFailsNotice = "Progress is not being saved: the disk is full or cannot be written";
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -96,6 +96,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     UiDrawContext::NextGeneration();
     w->sprites_ = std::make_unique<SpriteCache>(w->renderer_);
     w->chunks_ = std::make_unique<ChunkCache>(w->renderer_, SDL_GetWindowPixelFormat(w->window_));
+    w->layers_ = std::make_unique<LayerCache>(w->renderer_, SDL_GetWindowPixelFormat(w->window_));
     w->world_ = std::make_unique<WorldRenderer>(*w->sprites_, *w->chunks_);
     w->fonts_ = std::make_unique<FontLibrary>();  // throws with the font paths tried
     w->saveNotice_ = std::make_unique<NoticeLine>();
@@ -105,6 +106,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
 
 Window::~Window() {
     world_.reset();
+    layers_.reset();
     chunks_.reset();
     sprites_.reset();
     saveNotice_.reset();
@@ -191,6 +193,7 @@ void Window::PollEvents(RunContext& run) {
             case SDL_RENDER_DEVICE_RESET:
                 mustRedraw_ = true;
                 chunks_->Clear();  // the chunks' pixels are gone
+                layers_->Clear();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -261,21 +264,26 @@ void Window::RecordFrame(const Scene* scene) {
         UiRenderer::Draw(*scene, ctx);
         // Over everything, so that no window of the game hides it: play goes on, but it is not kept.
         const Store* store = RunContext::Current().FindService<Store>();
-        saveNotice_->Draw(store && store->savingFails() ? kSaveFailsNotice : std::string(), ctx);
+        notice_ =
+            store && store->savingFails() ? EngineTexts::Get(EngineTexts::Id::kSavingFails) : std::string();
+        saveNotice_->Draw(notice_, ctx);
     }
     // Any texture made while recording (or a freed one's address reused) makes the frame new.
     list_.SetTextureSerial(sprites_->rasterizations() + Text::glyphRenders());
+    layers_->Track(list_, sprites_->drops());
 }
 
 void Window::DrawFrame(const Scene* scene) {
     RecordFrame(scene);
-    list_.Replay(renderer_);
+    // Drawn whole: a window open comes from its kept textures.
+    layers_->Compose(list_, width_, height_, *sprites_).Replay(renderer_);
     sprites_->ReleaseRetired();
 }
 
 void Window::Render(RunContext& run) {
-    // In the background nothing is seen: nothing is drawn.
-    if (inBackground_)
+    // In the background nothing is seen, and a closed window is going away: nothing is drawn (a frame of
+    // pictures still to rasterize would hold the end up).
+    if (inBackground_ || quitRequested_)
         return;
     RecordFrame(run.activeScene());
     // A frame that would look exactly like the one on the screen is not drawn again (a paused game, a
@@ -290,7 +298,7 @@ void Window::Render(RunContext& run) {
         for (const SDL_Rect& a : areas)
             list_.Replay(renderer_, &a);
     } else {
-        list_.Replay(renderer_);
+        layers_->Compose(list_, width_, height_, *sprites_).Replay(renderer_);
     }
     sprites_->ReleaseRetired();
     SDL_RenderPresent(renderer_);
