@@ -16,6 +16,8 @@ constexpr std::string_view kKeys[] = {
     "menu.share",
     "menu.quit",
     "menu.continueMine",
+    // The level select's answer to a tap on a closed mine ("{0}" is the mine whose carriage opens it).
+    "levels.locked",
     "options.music",
     "options.soundEffects",
     "options.showTutorial",
