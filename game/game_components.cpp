@@ -20,6 +20,7 @@
 #include "game/gameplay/find_sparkle.hpp"
 #include "game/gameplay/foots.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
+#include "game/gameplay/mine_card.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/tap_mark.hpp"
 #include "game/gameplay/time_left_display.hpp"
@@ -104,6 +105,8 @@ void RegisterGameComponents() {
     RegisterComponent<CoinsMissing>("CoinsMissing");
     RegisterComponent<ShopItemLevel>("ShopItemLevel");
     RegisterComponent<TimeLeftDisplay>("TimeLeftDisplay");
+    RegisterComponent<MineCard>("MineCard");
+    RegisterComponent<TapToStart>("TapToStart");
     RegisterComponent<Back>("Back");
     RegisterComponent<Paused>("Paused");
     RegisterComponent<DigHintDesc>("DigHintDesc");

@@ -74,6 +74,11 @@ constexpr std::string_view kKeys[] = {
     "mine.diamond",
     "mine.digHint",
     "mine.toSurface",
+    // The card a mine opens with ("{0}": the ticket's coins; the time as the clock shows it), under its
+    // title "Mine {0}" (ending.mine).
+    "card.ticket",
+    "card.time",
+    "card.tapToStart",
     // The tutorial pages; the last one is followed by the feedback address.
     "help.page1",
     "help.page2",

@@ -71,13 +71,17 @@ test('the browser build', async (t) => {
     assert.ok(sky > 0.5, 'the sky is not above the title (' + (sky * 100).toFixed(1) + '%)');
   }));
 
-  await t.test('2. taps on START and mine 1 start the mine; the tutorial closes by taps', () =>
+  await t.test('2. taps on START and mine 1 start the mine; the tutorial and the mine\'s card close by taps', () =>
     step('2 start mine 1', async () => {
       await startMine1();
       for (const button of ['HelpPage1Next', 'HelpPage2Next', 'HelpPage3Next', 'HelpPage4Next', 'HelpPage5Close'])
         await drv.tapWhenVisible(page, button);
       await drv.waitForFrames(page, 'the tutorial closes',
         async () => !(await drv.visible(page, 'HelpPage5Close')), 300);
+      // The mine's card follows the tutorial; the clock starts when it goes.
+      await drv.tapWhenVisible(page, 'MineCard');
+      await drv.waitForFrames(page, 'the mine\'s card goes',
+        async () => !(await drv.visible(page, 'MineCard')), 300);
       const d = await drv.dump(page);
       assert.equal(d.prefs.help, 1, 'the tutorial is not stored as seen');
     }));

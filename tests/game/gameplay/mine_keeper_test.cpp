@@ -32,6 +32,7 @@ press HelpPage2Next
 press HelpPage3Next
 press HelpPage4Next
 press HelpPage5Close
+press MineCard
 wait 1
 tap-cell 3 15
 wait 4
@@ -253,11 +254,18 @@ TEST(MineKeeper, AMineKilledAtAnyPointOfTheTableContinuesAsSavedAndEndsAsIfNever
                                   "isWozClicked", "travelDestination"})
             EXPECT_EQ((*level)[field], (*levelSaved)[field]) << field;
         const json* pause = nullptr;
-        for (const json& o : resumed["objects"])
+        const json* card = nullptr;
+        for (const json& o : resumed["objects"]) {
             if (o["name"] == "PauseWindow")
                 pause = &o;
+            if (o["name"] == "MineCard")
+                card = &o;
+        }
         ASSERT_TRUE(pause);
         EXPECT_TRUE((*pause)["active"].get<bool>());
+        ASSERT_TRUE(card);
+        EXPECT_FALSE((*card)["active"].get<bool>()) << "a continued mine does not open with its card again";
+        EXPECT_TRUE((*level)["clockStarted"].get<bool>()) << "its clock goes on from the pause";
 
         // Played on with the same taps, the continued mine ends where the whole run ended.
         const json& end = dumps[1];
