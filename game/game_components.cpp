@@ -3,6 +3,7 @@
 
 #include "engine/core/component_registry.hpp"
 #include "game/autoplay/attract_mode.hpp"
+#include "game/autoplay/demo_label.hpp"
 #include "game/frontend/button_click_sound.hpp"
 #include "game/frontend/continue_mine_button.hpp"
 #include "game/frontend/help_text.hpp"
@@ -106,6 +107,7 @@ void RegisterGameComponents() {
     RegisterComponent<ShopItemLevel>("ShopItemLevel");
     RegisterComponent<TimeLeftDisplay>("TimeLeftDisplay");
     RegisterComponent<MineCard>("MineCard");
+    RegisterComponent<DemoLabel>("DemoLabel");
     RegisterComponent<TapToStart>("TapToStart");
     RegisterComponent<Back>("Back");
     RegisterComponent<Paused>("Paused");

@@ -79,6 +79,8 @@ constexpr std::string_view kKeys[] = {
     "card.ticket",
     "card.time",
     "card.tapToStart",
+    // Over the title screen and the mines while the built-in player plays a demo.
+    "demo.label",
     // The tutorial pages; the last one is followed by the feedback address.
     "help.page1",
     "help.page2",
