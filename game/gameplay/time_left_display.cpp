@@ -11,6 +11,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/load_context.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
 #include "game/state/prefs_manager.hpp"
 
@@ -70,20 +71,30 @@ void TimeLeftDisplay::Tick() {
 void TimeLeftDisplay::Update() {
     CounterDisplay::Update();
     Tick();
+    engine::Text* label = gameObject()->GetComponent<engine::Text>();
+    if (label && !labelColor_)
+        labelColor_ = label->color;
     engine::Image* fill = timeBarFill.get();
-    if (!fill)
-        return;
     if (!Warning()) {
-        fill->color = engine::Color::White();
-        fill->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+        if (fill) {
+            fill->color = engine::Color::White();
+            fill->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+        }
+        if (label)
+            label->color = *labelColor_;
         return;
     }
     // One beat a second with the clock: bright and tall as a whole second passes, fading to the next.
     const float left = gameplayManager_->czasPlanszaSek;
     const float beat = left - std::floor(left);
-    fill->color = engine::Color{1.0f, 0.25f + 0.2f * beat, 0.2f + 0.1f * beat, 1.0f};
-    const float grow = 1.0f + 0.25f * beat;
-    fill->transform().SetLocalScale({1.0f, grow, 1.0f});
+    if (fill) {
+        fill->color = engine::Color{1.0f, 0.25f + 0.2f * beat, 0.2f + 0.1f * beat, 1.0f};
+        const float grow = 1.0f + 0.25f * beat;
+        fill->transform().SetLocalScale({1.0f, grow, 1.0f});
+    }
+    // By then the bar is nearly empty, a sliver of red: the time's own figures turn red with it.
+    if (label)
+        label->color = engine::Color{1.0f, 0.38f + 0.3f * beat, 0.3f + 0.25f * beat, 1.0f};
 }
 
 void TimeLeftDisplay::DeclareFields(engine::FieldTable<TimeLeftDisplay>& t) {

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/field_table_fwd.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/vector.hpp"
 #include "game/hud/counter_display.hpp"
 
 namespace engine {
@@ -18,8 +19,8 @@ class GameplayManager;
 
 /// Shows the mine's time left beside the time bar as minutes and seconds, "m:ss" (5:00, 0:09), refreshed
 /// every frame from the level clock. In the last `lowTime` seconds of a mine still running, the bar's
-/// fill turns red and pulses once a second with the clock, and each whole second shown ticks softly when
-/// the sound effects are on (a clock that stands still, paused or paid, does not tick).
+/// fill and the figures turn red and pulse once a second with the clock, and each whole second shown ticks
+/// softly when the sound effects are on (a clock that stands still, paused or paid, does not tick).
 class TimeLeftDisplay : public CounterDisplay {
   public:
     /// Seconds left, as the clock shows them, from which the bar warns (set in the scene).
@@ -50,6 +51,8 @@ class TimeLeftDisplay : public CounterDisplay {
     engine::Ref<GameplayManager> gameplayManager_;
     /// The whole second the clock showed at the last frame; none before the first.
     std::optional<int64_t> shownSecond_;
+    /// The label's own colour, given back when the warning ends.
+    std::optional<engine::Color> labelColor_;
 };
 
 }  // namespace game

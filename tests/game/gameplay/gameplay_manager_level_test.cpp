@@ -301,6 +301,8 @@ TEST_F(MineScenario, TheTimeBarTurnsRedAndPulsesInTheLastThirtySeconds) {
     };
     Load();
     auto& fill = Need<engine::Image>("TimeBarFill");
+    auto& figures = Need<engine::Text>("TimeLeft");
+    const engine::Color own = figures.color;
     for (Case c : {Case{31.0f, false, false}, Case{30.0f, false, true}, Case{12.5f, false, true},
                    Case{12.5f, true, false}, Case{200.0f, false, false}}) {
         SCOPED_TRACE(c.left);
@@ -311,6 +313,10 @@ TEST_F(MineScenario, TheTimeBarTurnsRedAndPulsesInTheLastThirtySeconds) {
         EXPECT_EQ(red, c.red);
         if (!c.red) {
             EXPECT_EQ(fill.transform().localScale().y, 1.0f);
+            EXPECT_EQ(figures.color, own) << "the figures keep their own colour";
+        } else {
+            EXPECT_EQ(figures.color.r, 1.0f);
+            EXPECT_LT(figures.color.g, 0.7f) << "the figures turn red with the bar";
         }
     }
     // The beat: tall as a whole second passes, back to its height by the next.
