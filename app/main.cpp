@@ -5,6 +5,7 @@
 #include "app/app.hpp"
 #include "engine/engine_components.hpp"
 #include "game/game_components.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/state/manager_dump.hpp"
 #include "game/world/grid_dump.hpp"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         game::RegisterGameComponents();
         game::RegisterManagerDumpHook();
         game::RegisterGridDumpHooks();
+        game::Texts::SupplyEngineTexts();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tarrowby: %s\n", e.what());
         return 1;

@@ -4,6 +4,7 @@
 
 #include "engine/engine_components.hpp"
 #include "game/game_components.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/state/manager_dump.hpp"
 #include "game/world/grid_dump.hpp"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     game::RegisterGameComponents();
     game::RegisterManagerDumpHook();
     game::RegisterGridDumpHooks();
+    game::Texts::SupplyEngineTexts();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,7 @@
 
 #include "engine/engine_components.hpp"
 #include "game/game_components.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/state/manager_dump.hpp"
 #include "game/world/grid_dump.hpp"
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     game::RegisterGameComponents();
     game::RegisterManagerDumpHook();
     game::RegisterGridDumpHooks();
+    game::Texts::SupplyEngineTexts();
     return RUN_ALL_TESTS();
 }

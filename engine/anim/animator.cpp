@@ -1,5 +1,7 @@
 #include "engine/anim/animator.hpp"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_codec.hpp"
@@ -95,6 +97,23 @@ const AnimatorController::State* Animator::CurrentState() const {
 std::string Animator::currentStateName() const {
     const auto* s = CurrentState();
     return s ? s->name : std::string();
+}
+
+bool Animator::Play(std::string_view stateName, float stateTime) {
+    if (!controller || !std::isfinite(stateTime) || stateTime < 0.0f)
+        return false;
+    const auto& states = controller->states();
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == stateName) {
+            if (bound_ != controller)
+                ResetParameters();
+            Leave();
+            Enter(static_cast<int>(i));
+            stateTime_ = stateTime;
+            Apply();
+            return true;
+        }
+    return false;
 }
 
 float Animator::CurrentClipLength() const {

@@ -41,6 +41,9 @@ class Animator : public Behaviour {
     std::string currentStateName() const;
     /// Seconds the current state has played.
     float currentStateTime() const { return stateTime_; }
+    /// Plays the state named `stateName` from `stateTime` seconds into it (a pose put back as it was
+    /// kept); false, changing nothing, without a controller or such a state.
+    bool Play(std::string_view stateName, float stateTime);
     /// The length in seconds of the current state's first clip; 0 without a controller.
     float CurrentClipLength() const;
 

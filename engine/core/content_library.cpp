@@ -35,6 +35,8 @@ std::string ContentLibrary::Resolve(std::string_view relative) const {
         if (part == "..")
             throw leaves();
     std::string path = root_ + "/" + std::string(relative);
+    if (inside_.count(relative))
+        return path;
     // A link inside the folder may point out of it: the path with its links followed must still lie in
     // the folder with its own links followed. Packaged assets (Android) are not on the file system.
     std::error_code ec;
@@ -49,6 +51,7 @@ std::string ContentLibrary::Resolve(std::string_view relative) const {
         std::mismatch(canonicalRoot_.begin(), canonicalRoot_.end(), real.begin(), real.end());
     if (inRoot != canonicalRoot_.end() || inReal == real.end())
         throw leaves();
+    inside_.emplace(relative);
     return path;
 }
 

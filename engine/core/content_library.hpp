@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,10 @@ class ContentLibrary {
     RunContext& run_;
     std::string root_;
     mutable std::filesystem::path canonicalRoot_;  ///< root_ with its links followed, once it exists
+    /// Content paths found inside the folder with their links followed: every copy of a template names
+    /// the same few files (a mine's fog cells, one animator controller each), and following a path's
+    /// links costs a system call per part of it.
+    mutable std::set<std::string, std::less<>> inside_;
     LayerTable layers_;
     std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> prefabs_;
     std::map<std::string, int, std::less<>> loading_;  // guards against templates that contain themselves

@@ -65,7 +65,7 @@ class Coroutine {
 
 /// Suspends the routine for `seconds` of scaled game time; it resumes at the earliest on the next frame.
 struct WaitForSeconds {
-    float seconds = 0.0f;
+    double seconds = 0.0;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::Handle h) const noexcept;
     void await_resume() const noexcept {}

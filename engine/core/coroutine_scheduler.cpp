@@ -11,7 +11,7 @@ namespace engine {
 void WaitForSeconds::await_suspend(Coroutine::Handle h) const noexcept {
     const TimeState& t = RunContext::Current().time();
     auto& p = h.promise();
-    p.resumeAt = t.time + static_cast<double>(seconds);
+    p.resumeAt = t.time + seconds;
     p.resumeFrame = t.frameCount + 1;
 }
 

@@ -29,7 +29,16 @@ struct RenderLimits {
     static constexpr int kMaxSpriteFileBytes = 64 * 1024;
     /// Numbers in a sprite file's path data and point lists. The rasterizer's time grows with the square
     /// of a path's segments; the shipped sprites hold at most 600.
-    static constexpr int kMaxSpritePathNumbers = 4000;
+    static constexpr int kMaxSpritePathNumbers = 2000;
+    /// Shapes (rect, circle, ellipse, line, polygon, polyline, path) in a sprite file.
+    static constexpr int kMaxSpriteShapes = 256;
+    /// How many times over a sprite's shapes may cover its picture, a stroke counting as a second pass:
+    /// the rasterizer goes over every pixel of each shape's box, so many large shapes take as long as a
+    /// huge picture.
+    static constexpr float kMaxSpriteCoverage = 8.0f;
+    /// Dashes a sprite's dashed outlines are cut into altogether (a short pattern on a long outline
+    /// makes a shape of every dash).
+    static constexpr int kMaxSpriteDashes = 256;
     /// Bytes of one text: the rasterizer lays a text out in time that grows with the square of its length.
     static constexpr int kMaxTextBytes = 4096;
 

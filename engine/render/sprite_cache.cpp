@@ -4,7 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "engine/core/content_library.hpp"
 #include "engine/core/log.hpp"
@@ -142,6 +148,80 @@ SDL_Surface* Stretch(SDL_Surface* src, int w, int h) {
     return surface;
 }
 
+/// True once the player has closed the window (or the system asked the app to end): the event waits in
+/// the queue for the frame loop, which only reads it between frames. Reading the platform's events here
+/// keeps the close from waiting behind a frame of many large pictures.
+bool WindowClosing() {
+    SDL_PumpEvents();
+    SDL_Event e;
+    return SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0 ||
+           SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_APP_TERMINATING, SDL_APP_TERMINATING) > 0;
+}
+
+#if !defined(__EMSCRIPTEN__)
+/// Pictures at least this many pixels are rasterized on a worker while the window is watched: the
+/// heaviest sprite a file may hold takes over a second at the largest texture size.
+constexpr int64_t kWatchedPixels = 512 * 512;
+
+/// A rasterization handed to a worker, shared until both sides are done with it.
+struct SvgJob {
+    std::string svg;
+    int w = 0, h = 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;  // the game is ending: the worker frees what it makes
+    SDL_Surface* surface = nullptr;
+    std::string error;
+};
+#endif
+
+/// The SVG rasterized as RasterizeSvgBytes does, with `closing` set when the window was closed on the
+/// way: then the game ends without waiting for the picture (nullptr), which the worker finishes and frees
+/// on its own, unless it was done already.
+SDL_Surface* RasterizeWatchingTheWindow(const std::string& svg, int w, int h, bool& closing) {
+    closing = WindowClosing();
+    if (closing)
+        return nullptr;
+#if defined(__EMSCRIPTEN__)
+    // The browser build has no threads; its page ends the game itself.
+    return RasterizeSvgBytes(svg, w, h);
+#else
+    if (static_cast<int64_t>(w) * h < kWatchedPixels)
+        return RasterizeSvgBytes(svg, w, h);
+    auto job = std::make_shared<SvgJob>();
+    job->svg = svg;
+    job->w = w;
+    job->h = h;
+    std::thread([job] {
+        SDL_Surface* surface = RasterizeSvgBytes(job->svg, job->w, job->h);
+        std::lock_guard<std::mutex> lock(job->mutex);
+        if (job->abandoned) {
+            SDL_FreeSurface(surface);
+            return;
+        }
+        job->surface = surface;
+        if (!surface)
+            job->error = SDL_GetError();  // SDL's error is the worker's own
+        job->done = true;
+        job->finished.notify_one();
+    }).detach();
+    std::unique_lock<std::mutex> lock(job->mutex);
+    while (!job->finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return job->done; })) {
+        lock.unlock();
+        closing = WindowClosing();
+        lock.lock();
+        if (closing && !job->done) {
+            job->abandoned = true;
+            return nullptr;
+        }
+    }
+    if (!job->surface)
+        SDL_SetError("%s", job->error.c_str());
+    return job->surface;
+#endif
+}
+
 bool AllOpaque(SDL_Surface* s) {
     uint32_t a = s->format->Amask;
     if (a == 0)
@@ -191,7 +271,14 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
         return nullptr;
     // A turned sprite is rasterized upright (sides swapped for odd turns), then turned in memory.
     bool swap = key.turns % 2 != 0;
-    SDL_Surface* surface = RasterizeSvgBytes(*src, swap ? key.h : key.w, swap ? key.w : key.h);
+    bool closing = false;
+    SDL_Surface* surface =
+        RasterizeWatchingTheWindow(*src, swap ? key.h : key.w, swap ? key.w : key.h, closing);
+    if (closing) {
+        // The window is closing: nothing more is drawn, and the picture is not at fault.
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     ++rasterizations_;
     if (!surface) {
         failed_.insert(name);

@@ -14,7 +14,9 @@ struct SpriteFile {
     static std::optional<std::string> Read(const std::string& path, std::string& error);
     /// What keeps `svg` from being drawn as a sprite ("" when nothing): empty, larger than
     /// `RenderLimits::kMaxSpriteFileBytes`, not an SVG picture, cut short before its closing `</svg>`,
-    /// or more path numbers than `RenderLimits::kMaxSpritePathNumbers`.
+    /// more path numbers than `RenderLimits::kMaxSpritePathNumbers`, more shapes than
+    /// `kMaxSpriteShapes`, shapes covering the picture more than `kMaxSpriteCoverage` times over, or
+    /// dashed outlines the rasterizer cannot bound (past `kMaxSpriteDashes`, or on a path or a group).
     static std::string Problem(std::string_view svg);
 };
 

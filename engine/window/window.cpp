@@ -21,6 +21,7 @@
 #include "engine/storage/player_prefs.hpp"
 #include "engine/storage/store.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/engine_texts.hpp"
 #include "engine/ui/font_library.hpp"
 #include "engine/ui/notice_line.hpp"
 #include "engine/ui/text.hpp"
@@ -29,7 +30,6 @@
 
 namespace engine {
 namespace {
-const std::string kSaveFailsNotice = "Progress is not being saved: the disk is full or cannot be written";
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -261,7 +261,9 @@ void Window::RecordFrame(const Scene* scene) {
         UiRenderer::Draw(*scene, ctx);
         // Over everything, so that no window of the game hides it: play goes on, but it is not kept.
         const Store* store = RunContext::Current().FindService<Store>();
-        saveNotice_->Draw(store && store->savingFails() ? kSaveFailsNotice : std::string(), ctx);
+        notice_ =
+            store && store->savingFails() ? EngineTexts::Get(EngineTexts::Id::kSavingFails) : std::string();
+        saveNotice_->Draw(notice_, ctx);
     }
     // Any texture made while recording (or a freed one's address reused) makes the frame new.
     list_.SetTextureSerial(sprites_->rasterizations() + Text::glyphRenders());
@@ -274,8 +276,9 @@ void Window::DrawFrame(const Scene* scene) {
 }
 
 void Window::Render(RunContext& run) {
-    // In the background nothing is seen: nothing is drawn.
-    if (inBackground_)
+    // In the background nothing is seen, and a closed window is going away: nothing is drawn (a frame of
+    // pictures still to rasterize would hold the end up).
+    if (inBackground_ || quitRequested_)
         return;
     RecordFrame(run.activeScene());
     // A frame that would look exactly like the one on the screen is not drawn again (a paused game, a

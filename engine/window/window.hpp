@@ -56,6 +56,9 @@ class Window : public EngineModule {
     /// Frames presented so far. A frame that would look exactly like the one on the screen is not drawn
     /// or presented again, so a still game presents nothing.
     uint64_t framesPresented() const { return framesPresented_; }
+    /// The notice line the last recorded frame showed over everything ("" for none): while progress
+    /// cannot be saved, `EngineTexts`' text of it in the player's language.
+    const std::string& notice() const { return notice_; }
 
     /// Draws the scene (world, then UI) into the back buffer without presenting.
     void DrawFrame(const Scene* scene);
@@ -86,6 +89,7 @@ class Window : public EngineModule {
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<NoticeLine> saveNotice_;  ///< shown over everything while progress cannot be saved
+    std::string notice_;
     int width_ = 0;
     int height_ = 0;
     bool headless_ = false;

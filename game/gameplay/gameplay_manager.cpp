@@ -478,81 +478,138 @@ void GameplayManager::Update() {
     }
 }
 
-engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject, DigDecision plan) {
+engine::Coroutine GameplayManager::DigDig(engine::Ref<GameObject> digToGoObject, DigDecision plan,
+                                          std::optional<DigUnderWay> resumed) {
     engine::Scene& scene = gameObject()->scene();
-    Vector2 tempPos = digToGoObject->transform().position().xy();
-    Vector2 playerTempPos = player_->transform().position().xy();
-    if (plan.isBlockingLeftRightNeeded && emptyNotDiggable)
-        scene.Instantiate(emptyNotDiggable, Vector3(tempPos.x, tempPos.y + 1.0f, 0.0f), 0.0f, nullptr);
+    const engine::TimeState& clock = engine::RunContext::Current().time();
+    Manager& m = Manager::Instance();
+    digBlock_ = digToGoObject;
+    digPlan_ = plan;
+    digSettling_ = resumed && resumed->settling;
+    digTime = resumed ? resumed->digTime : Manager::DigTime(m.MiningPickMultiplayer());
     bool sound = PrefsManager::GetSoundState() == 1;
+    SetDigSound();
+    if (!digSettling_) {
+        Vector2 tempPos = digToGoObject->transform().position().xy();
+        Vector2 playerTempPos = player_->transform().position().xy();
+        // A resumed dig finds its marker in place; its sound starts with the play after the pause.
+        if (!resumed && plan.isBlockingLeftRightNeeded && emptyNotDiggable)
+            scene.Instantiate(emptyNotDiggable, Vector3(tempPos.x, tempPos.y + 1.0f, 0.0f), 0.0f, nullptr);
+        if (engine::AudioSource* a = audioSource_.get(); a && sound && !resumed)
+            a->Play();
+        digSoundOn_ = sound;
+        digSoundHeld_ = false;
+        Block* block = digToGoObject->GetComponent<Block>();
+        int32_t moveCost = block->moveCost;
+        // The block's values are fixed by its template; keep them in case it is gone when the wait ends.
+        int32_t goldValue = block->goldValue;
+        bool diamondChance = block->isDiamondChance;
+        const double wait =
+            resumed ? resumed->left : static_cast<double>(digTime * static_cast<float>(moveCost));
+        digWaitEndsAt_ = clock.time + wait;
+        co_await engine::WaitForSeconds{wait};
+
+        if (GameObject* b = digToGoObject.get())
+            scene.Destroy(b);
+        SetAnimatorFlag("isRunning", false);
+        SetAnimatorFlag("isDigging", false);
+        m.RemoveEnergy(moveCost);
+        sound = PrefsManager::GetSoundState() == 1;
+        if (goldValue > 0) {
+            m.AddGold(goldValue);
+            FloatingTextController::CreateFloatingText("+" + std::to_string(goldValue) + goldTranslate,
+                                                       player_->gameObject(), kYellow, kFindSize);
+            if (sound && goldSound)
+                engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
+        }
+        if (diamondChance) {
+            float r = engine::Random::value();
+            if (r < 0.05f) {
+                PrefsManager::AddDiamonds(1);
+                // The rarest find gets its moment: a sparkle where the block stood and a larger pop-up.
+                if (diamondSparkle)
+                    scene.Instantiate(diamondSparkle, Vector3(tempPos.x, tempPos.y, 0.0f), 0.0f, nullptr);
+                FloatingTextController::CreateFloatingText("+" + std::to_string(1) + diamondTranslate,
+                                                           player_->gameObject(), kBlue, kFindSize,
+                                                           kDiamondEmphasis);
+                if (sound && goldSound)
+                    engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
+                if (sound && diamondSound)
+                    engine::AudioSource::PlayClipAtPoint(diamondSound, player_->transform().position(),
+                                                         diamondSoundVolume);
+            }
+        }
+        auto place = [&](Vector2 at) {
+            if (ladder)
+                scene.Instantiate(ladder, Vector3(at.x, at.y, 0.0f), 0.0f, ladderParent_.get());
+            m.RemoveLadders(1);
+        };
+        if (plan.isLadderAfrerNeeded)
+            place(tempPos);
+        if (plan.isLadderNowNeeded)
+            place(playerTempPos);
+        if (plan.isLadderUpEmptyNeeded)
+            place(tempPos);
+        if (plan.isLadderBeforeLadderNeeded)
+            place(tempPos);
+        if (engine::AudioSource* a = audioSource_.get())
+            a->Stop();
+        digSettling_ = true;
+    }
+    digSoundOn_ = false;
+    digSoundHeld_ = false;
+    const double settle = digSettling_ && resumed && resumed->settling ? resumed->left : double{0.1f};
+    digWaitEndsAt_ = clock.time + settle;
+    co_await engine::WaitForSeconds{settle};
+
+    isDigged_ = false;
+    digSettling_ = false;
+    digBlock_ = {};
+}
+
+std::optional<GameplayManager::DigUnderWay> GameplayManager::digUnderWay() const {
+    if (!isDigged_)
+        return std::nullopt;
+    DigUnderWay dig;
+    dig.block = digSettling_ ? nullptr : digBlock_.get();
+    dig.plan = digPlan_;
+    dig.digTime = digTime;
+    dig.settling = digSettling_;
+    dig.left = std::max(0.0, digWaitEndsAt_ - engine::RunContext::Current().time().time);
+    return dig;
+}
+
+void GameplayManager::ResumeDig(const DigUnderWay& dig) {
+    if (!dig.settling && (!dig.block || !dig.block->GetComponent<Block>()))
+        return;
+    isDigged_ = true;
+    StartCoroutine(DigDig(engine::Ref<GameObject>(dig.block), dig.plan, dig));
+}
+
+void GameplayManager::SetDigSound() {
     if (engine::AudioSource* a = audioSource_.get()) {
         a->clip = diggingSound;
         // The clip is a few pick blows long, a dig lasts several: it loops until the block comes out.
         a->loop = true;
-        if (sound)
-            a->Play();
     }
-    digSoundOn_ = sound;
-    digSoundHeld_ = false;
-    Manager& m = Manager::Instance();
-    digTime = Manager::DigTime(m.MiningPickMultiplayer());
-    Block* block = digToGoObject->GetComponent<Block>();
-    int32_t moveCost = block->moveCost;
-    // The block's values are fixed by its template; keep them in case it is gone when the wait ends.
-    int32_t goldValue = block->goldValue;
-    bool diamondChance = block->isDiamondChance;
-    co_await engine::WaitForSeconds{digTime * static_cast<float>(moveCost)};
+}
 
-    if (GameObject* b = digToGoObject.get())
-        scene.Destroy(b);
-    SetAnimatorFlag("isRunning", false);
-    SetAnimatorFlag("isDigging", false);
-    m.RemoveEnergy(moveCost);
-    sound = PrefsManager::GetSoundState() == 1;
-    if (goldValue > 0) {
-        m.AddGold(goldValue);
-        FloatingTextController::CreateFloatingText("+" + std::to_string(goldValue) + goldTranslate,
-                                                   player_->gameObject(), kYellow, kFindSize);
-        if (sound && goldSound)
-            engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
+GameplayManager::MinerPose GameplayManager::minerPose() const {
+    MinerPose pose;
+    if (const engine::Animator* a = playerAnimator_.get()) {
+        pose.running = a->GetBool("isRunning");
+        pose.digging = a->GetBool("isDigging");
+        pose.state = a->currentStateName();
+        pose.stateTime = a->currentStateTime();
     }
-    if (diamondChance) {
-        float r = engine::Random::value();
-        if (r < 0.05f) {
-            PrefsManager::AddDiamonds(1);
-            // The rarest find gets its moment: a sparkle where the block stood and a larger pop-up.
-            if (diamondSparkle)
-                scene.Instantiate(diamondSparkle, Vector3(tempPos.x, tempPos.y, 0.0f), 0.0f, nullptr);
-            FloatingTextController::CreateFloatingText("+" + std::to_string(1) + diamondTranslate,
-                                                       player_->gameObject(), kBlue, kFindSize,
-                                                       kDiamondEmphasis);
-            if (sound && goldSound)
-                engine::AudioSource::PlayClipAtPoint(goldSound, player_->transform().position());
-            if (sound && diamondSound)
-                engine::AudioSource::PlayClipAtPoint(diamondSound, player_->transform().position(),
-                                                     diamondSoundVolume);
-        }
-    }
-    auto place = [&](Vector2 at) {
-        if (ladder)
-            scene.Instantiate(ladder, Vector3(at.x, at.y, 0.0f), 0.0f, ladderParent_.get());
-        m.RemoveLadders(1);
-    };
-    if (plan.isLadderAfrerNeeded)
-        place(tempPos);
-    if (plan.isLadderNowNeeded)
-        place(playerTempPos);
-    if (plan.isLadderUpEmptyNeeded)
-        place(tempPos);
-    if (plan.isLadderBeforeLadderNeeded)
-        place(tempPos);
-    if (engine::AudioSource* a = audioSource_.get())
-        a->Stop();
-    digSoundOn_ = false;
-    digSoundHeld_ = false;
-    co_await engine::WaitForSeconds{0.1f};
+    return pose;
+}
 
-    isDigged_ = false;
+void GameplayManager::SetMinerPose(const MinerPose& pose) {
+    SetAnimatorFlag("isRunning", pose.running);
+    SetAnimatorFlag("isDigging", pose.digging);
+    if (engine::Animator* a = playerAnimator_.get(); a && !pose.state.empty())
+        a->Play(pose.state, pose.stateTime);
 }
 
 // ---- the footstep trail ----

@@ -123,6 +123,30 @@ class GameplayManager : public engine::Behaviour {
     /// The miner may walk on: no dig is under way.
     bool canMoveOn() const { return !isDigged_; }
 
+    /// A dig under way as a save keeps it: the block being dug (null once it is out and the dig is
+    /// settling), what the dig does when the block comes out, and the game seconds left of its wait.
+    struct DigUnderWay {
+        engine::GameObject* block = nullptr;
+        DigDecision plan;
+        float digTime = 0.0f;  ///< the seconds per unit of the block's cost the dig began with
+        bool settling = false;
+        double left = 0.0;
+    };
+    /// The dig under way, or nullopt when none is.
+    std::optional<DigUnderWay> digUnderWay() const;
+    /// Goes on with a saved dig where it was (a continued mine): its marker and ladders are already
+    /// in the scene as it was saved, only the rest of its wait and what follows it remain.
+    void ResumeDig(const DigUnderWay& dig);
+    /// The miner's animation as it plays: its flags, its state and how far into it.
+    struct MinerPose {
+        bool running = false;
+        bool digging = false;
+        std::string state;
+        float stateTime = 0.0f;
+    };
+    MinerPose minerPose() const;
+    void SetMinerPose(const MinerPose& pose);
+
     Player* player() const { return player_.get(); }
     Grid* grid() const { return grid_.get(); }
     CameraControll* cameraControll() const { return camera_.get(); }
@@ -143,7 +167,9 @@ class GameplayManager : public engine::Behaviour {
     int32_t roundToInt(float value) const;
     engine::Vector2 CalculateWorldPointOfMouseClick() const;
     engine::Vector2 SnapToGrid(engine::Vector2 rawPosition) const;
-    engine::Coroutine DigDig(engine::Ref<engine::GameObject> digToGoObject, DigDecision plan);
+    /// A dig of `digToGoObject`; `resumed`: a saved dig going on, with that much of its current wait left.
+    engine::Coroutine DigDig(engine::Ref<engine::GameObject> digToGoObject, DigDecision plan,
+                             std::optional<DigUnderWay> resumed = std::nullopt);
     void DrawFootsteps();
     void ClearFootsteps();
     void Refuse(const std::string& text);
@@ -157,6 +183,8 @@ class GameplayManager : public engine::Behaviour {
     void ShowStopMark(std::optional<engine::Vector2> cell);
     engine::Coroutine HideDigHintLater();
     void SetAnimatorFlag(const char* name, bool value);
+    /// Puts the dig's looping sound on the level's audio source.
+    void SetDigSound();
 
     // ---- collaborators, named in the scene (required: a scene without them does not load) ----
     engine::Ref<Player> player_;
@@ -181,6 +209,12 @@ class GameplayManager : public engine::Behaviour {
     std::string lang_;
     /// From the start of a dig to the end of its settling pause.
     bool isDigged_ = false;
+    /// The dig under way: its block, its plan, whether it is settling and when its wait ends (game
+    /// seconds on the clock).
+    engine::Ref<engine::GameObject> digBlock_;
+    DigDecision digPlan_;
+    bool digSettling_ = false;
+    double digWaitEndsAt_ = 0.0;
     bool isBankClicked_ = false;
     bool isShopClicked_ = false;
     bool isWozClicked_ = false;

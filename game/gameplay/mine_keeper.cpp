@@ -217,10 +217,14 @@ std::optional<double> MineKeeper::OnMineStart(GameplayManager& level) {
 void MineKeeper::Apply(GameplayManager& level, const MineSave& save) {
     engine::Scene& scene = level.gameObject()->scene();
     Grid* grid = level.grid();
+    // The dug blocks leave the physics world at once (they are gone at the frame's end), so that the
+    // walkability grid below is brought up to date with the mine as it was saved.
     for (size_t n = 0; n < blocks_.size(); ++n)
         if (save.blocksGone[n])
-            if (GameObject* b = blocks_[n].get())
+            if (GameObject* b = blocks_[n].get()) {
+                b->SetActive(false);
                 scene.Destroy(b);
+            }
     for (size_t n = 0; n < fog_.size(); ++n)
         if (save.fogGone[n])
             if (GameObject* f = fog_[n].get())
@@ -238,6 +242,11 @@ void MineKeeper::Apply(GameplayManager& level, const MineSave& save) {
                 print->transform().SetParent(parent, true);
             print->transform().SetRotation(p.rotation);
         }
+    std::vector<Grid::KeptNode> waiting;
+    waiting.reserve(save.waitingNodes.size());
+    for (const MineSave::WaitingNode& n : save.waitingNodes)
+        waiting.push_back({n.cell, n.walkable, n.movementPenalty});
+    grid->RestoreWaitingNodes(waiting);
     if (save.hasPath) {
         std::vector<Node> path;
         path.reserve(save.path.size());
@@ -254,6 +263,22 @@ void MineKeeper::Apply(GameplayManager& level, const MineSave& save) {
     save.shopClicked ? level.EnterShop() : level.LeaveShop();
     save.wozClicked ? level.EnterWoz() : level.LeaveWoz();
     Manager::Instance().SetCounters(save.counters);
+    level.SetMinerPose({save.minerRunning, save.minerDigging, {}, 0.0f});
+    minerPose_ = {save.minerRunning, save.minerDigging, save.minerState, save.minerStateTime};
+    level.digTime = save.dig.digTime;
+    if (save.dig.underWay) {
+        GameplayManager::DigUnderWay dig;
+        dig.block = save.dig.settling ? nullptr : blocks_[save.dig.block].get();
+        dig.plan.isLadderAfrerNeeded = save.dig.ladderAfter;
+        dig.plan.isLadderNowNeeded = save.dig.ladderNow;
+        dig.plan.isLadderBeforeLadderNeeded = save.dig.ladderBeforeLadder;
+        dig.plan.isLadderUpEmptyNeeded = save.dig.ladderUpEmpty;
+        dig.plan.isBlockingLeftRightNeeded = save.dig.blockingLeftRight;
+        dig.digTime = save.dig.digTime;
+        dig.settling = save.dig.settling;
+        dig.left = save.dig.left;
+        level.ResumeDig(dig);
+    }
 
     std::vector<Cloud*> clouds = scene.FindObjectsOfType<Cloud>();
     if (clouds.size() == save.clouds.size())
@@ -280,7 +305,7 @@ void MineKeeper::Apply(GameplayManager& level, const MineSave& save) {
 bool MineKeeper::Settled(GameplayManager& level) const {
     // A routine of anything but the level controller (its countdown and a dig) is money or gold being
     // counted out one unit at a time: the counters are then half way and a save would lose the rest.
-    // A dig under way is fine: it is saved as not yet begun and begins again on resume.
+    // A dig under way is fine: it is saved with the rest of its wait and goes on from there.
     return engine::RunContext::Current().routines().runningCount() == level.RunningCoroutineCount();
 }
 
@@ -337,6 +362,29 @@ MineSave MineKeeper::Capture(GameplayManager& level) const {
         s.cameraApproachY = follow->ApproachingY();
     }
     s.travelDestination = level.travelDestination;
+    const GameplayManager::MinerPose pose = level.minerPose();
+    s.minerRunning = pose.running;
+    s.minerDigging = pose.digging;
+    s.minerState = pose.state;
+    s.minerStateTime = pose.stateTime;
+    s.dig.digTime = level.digTime;
+    if (std::optional<GameplayManager::DigUnderWay> dig = level.digUnderWay()) {
+        const auto block = std::find_if(blocks_.begin(), blocks_.end(), [&](const Ref<GameObject>& b) {
+            return dig->block && b.get() == dig->block;
+        });
+        // A block the mine was not built with cannot be named in the save: that dig begins again.
+        if (dig->settling || block != blocks_.end()) {
+            s.dig.underWay = true;
+            s.dig.settling = dig->settling;
+            s.dig.block = dig->settling ? 0 : static_cast<uint32_t>(block - blocks_.begin());
+            s.dig.left = dig->left;
+            s.dig.ladderAfter = dig->plan.isLadderAfrerNeeded;
+            s.dig.ladderNow = dig->plan.isLadderNowNeeded;
+            s.dig.ladderBeforeLadder = dig->plan.isLadderBeforeLadderNeeded;
+            s.dig.ladderUpEmpty = dig->plan.isLadderUpEmptyNeeded;
+            s.dig.blockingLeftRight = dig->plan.isBlockingLeftRightNeeded;
+        }
+    }
 
     s.blocksGone.resize(blocks_.size());
     for (size_t n = 0; n < blocks_.size(); ++n)
@@ -354,7 +402,8 @@ MineSave MineKeeper::Capture(GameplayManager& level) const {
         if (!Contains(builtMarkers_, m)) {
             const Vector3 p = m->transform().position();
             const MineSave::Point at{p.x, p.y};
-            // A dig redone after a resume closes the same cell again: keep one mark per cell.
+            // A dig begun again after a resume (its block not one the mine was built with) closes the same
+            // cell again: keep one mark per cell.
             if (std::find(s.markers.begin(), s.markers.end(), at) == s.markers.end())
                 s.markers.push_back(at);
         }
@@ -363,6 +412,9 @@ MineSave MineKeeper::Capture(GameplayManager& level) const {
         float r = std::fmod(f->transform().rotation(), 360.0f);
         s.footprints.push_back({p.x, p.y, r});
     }
+    if (grid)
+        for (const Grid::KeptNode& n : grid->WaitingNodes())
+            s.waitingNodes.push_back({n.cell, n.walkable, n.movementPenalty});
     if (grid && grid->path) {
         s.hasPath = true;
         for (const Node& n : *grid->path)
@@ -400,6 +452,8 @@ void MineKeeper::OnMineLateUpdate(GameplayManager& level) {
                     lamp->AddFogDestroySize();
             }
         }
+        // The miner's animation has played this frame's step already: its state goes on from the saved time.
+        level.SetMinerPose(minerPose_);
         // The camera followed the miner once already this frame, from where the scene placed it.
         if (engine::Camera* cam = engine::Camera::main())
             cam->transform().SetPosition(camera_);

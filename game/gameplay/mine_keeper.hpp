@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/object.hpp"
+#include "game/gameplay/gameplay_manager.hpp"
 #include "game/state/mine_save.hpp"
 
 namespace engine {
@@ -13,8 +14,6 @@ class GameObject;
 }
 
 namespace game {
-
-class GameplayManager;
 
 /// Keeps the mine in progress in the store, so that a game the phone ends (a call, the battery, a closed
 /// tab) comes back where the player left it. One per run of the engine (a service of the run).
@@ -88,6 +87,7 @@ class MineKeeper {
     int32_t lampLevel_ = 0;                 ///< the lamp level to put back once the fog remover has started
     std::pair<bool, bool> cameraApproach_;  ///< and whether it was approaching the miner on x and y
     engine::Vector3 camera_;                ///< the camera's place to put back after its first follow
+    GameplayManager::MinerPose minerPose_;  ///< the miner's animation to put back after its first step
 };
 
 }  // namespace game

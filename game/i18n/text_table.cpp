@@ -90,6 +90,8 @@ constexpr std::string_view kKeys[] = {
     // The shared recommendation (followed by the store link) and the desktop's clipboard notice.
     "share.recommendation",
     "share.copiedToClipboard",
+    // The notice the engine shows over everything while the player's progress cannot be saved.
+    "notice.savingFails",
 };
 
 constexpr std::string_view kPlaceholder = "{0}";
@@ -125,6 +127,10 @@ TextTable TextTable::Parse(std::string_view json, const std::string& file) {
         if (!table.texts_.contains(key))
             throw engine::ContentError(file + ": no text for '" + std::string(key) + "'");
     return table;
+}
+
+bool TextTable::Has(std::string_view key) const {
+    return texts_.contains(key);
 }
 
 const std::string& TextTable::Get(std::string_view key) const {

@@ -22,6 +22,9 @@ class TextTable {
     /// a text.
     static TextTable Parse(std::string_view json, const std::string& file);
 
+    /// True when the table gives a text for `key`.
+    bool Has(std::string_view key) const;
+
     /// The text of `key`; the key itself when the table has none (a table that failed to load).
     const std::string& Get(std::string_view key) const;
 

@@ -8,6 +8,7 @@
 #include "engine/core/content_library.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/run_context.hpp"
+#include "engine/ui/engine_texts.hpp"
 #include "game/i18n/language_detect.hpp"
 
 namespace game {
@@ -51,6 +52,20 @@ const TextTable& Texts::ForDevice(const std::string& deviceCode) {
         engine::Log::Error(std::string(e.what()) + "; its texts show their keys");
     }
     return tables.emplace(language, std::move(table)).first->second;
+}
+
+void Texts::SupplyEngineTexts() {
+    engine::EngineTexts::SetSource([](engine::EngineTexts::Id id) -> std::string {
+        std::string_view key;
+        switch (id) {
+            case engine::EngineTexts::Id::kSavingFails:
+                key = "notice.savingFails";
+                break;
+        }
+        // A table that could not be read leaves the engine's own English text, not a key on the screen.
+        const TextTable& table = ForDevice();
+        return table.Has(key) ? table.Get(key) : std::string();
+    });
 }
 
 }  // namespace game

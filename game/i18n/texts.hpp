@@ -19,6 +19,10 @@ class Texts {
     /// cannot be read or is not a whole table.
     static TextTable Load(const std::string& folder, const std::string& language);
 
+    /// Makes the engine show its own notices (engine::EngineTexts) in the device's language, from the
+    /// same tables; called once at start-up, with the component registration.
+    static void SupplyEngineTexts();
+
     /// The device language's text of `key`.
     static const std::string& Get(std::string_view key) { return ForDevice().Get(key); }
 };

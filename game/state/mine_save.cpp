@@ -1,5 +1,6 @@
 #include "game/state/mine_save.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,8 @@ constexpr uint32_t kMaxMarks = 2 * kMaxCells + 1000;  // blocks: every cell plus
 constexpr uint32_t kMaxText = 64 * 1024;
 constexpr float kMaxCoordinate = 1.0e6f;
 constexpr float kMaxTime = 1.0e7f;
+/// No dig takes longer than this (the slowest block with the starting pick takes seconds).
+constexpr float kMaxDigSeconds = 3600.0f;
 
 /// Little-endian, fixed-width fields: the same bytes on every phone and in the browser.
 class Writer {
@@ -283,6 +286,23 @@ std::string MineSave::Encode() const {
         w.Vec3(s.worldPosition);
     });
     WriteList(w, clouds, point);
+    w.Bool(dig.underWay);
+    w.Bool(dig.settling);
+    w.U32(dig.block);
+    w.F32(dig.digTime);
+    w.F64(dig.left);
+    for (bool flag :
+         {dig.ladderAfter, dig.ladderNow, dig.ladderBeforeLadder, dig.ladderUpEmpty, dig.blockingLeftRight})
+        w.Bool(flag);
+    WriteList(w, waitingNodes, [&](const WaitingNode& n) {
+        w.U32(n.cell);
+        w.Bool(n.walkable);
+        w.I32(n.movementPenalty);
+    });
+    w.Bool(minerRunning);
+    w.Bool(minerDigging);
+    w.Text(minerState);
+    w.F32(minerStateTime);
     return w.Take();
 }
 
@@ -356,6 +376,36 @@ bool MineSave::Decode(std::string_view bytes, MineSave& out, std::string& error)
         return step;
     });
     s.clouds = ReadList<Point>(r, "clouds", point);
+    s.dig.underWay = r.Bool("dig");
+    s.dig.settling = r.Bool("dig");
+    s.dig.block = r.U32("dig block");
+    if (r.ok() && s.dig.underWay && !s.dig.settling &&
+        (s.dig.block >= s.blockCount || s.dig.block >= s.blocksGone.size() || s.blocksGone[s.dig.block]))
+        r.Fail("dig block out of range (no block of the mine, or one dug already)");
+    s.dig.digTime = r.F32("dig time", kMaxDigSeconds);
+    s.dig.left = r.F64("dig time left", 0.0, kMaxDigSeconds);
+    if (r.ok() && s.dig.digTime < 0.0f)
+        r.Fail("dig time out of range");
+    for (bool* flag : {&s.dig.ladderAfter, &s.dig.ladderNow, &s.dig.ladderBeforeLadder, &s.dig.ladderUpEmpty,
+                       &s.dig.blockingLeftRight})
+        *flag = r.Bool("dig plan");
+    const uint32_t cells =
+        static_cast<uint32_t>(std::max(s.gridSizeX, 0)) * static_cast<uint32_t>(std::max(s.gridSizeY, 0));
+    s.waitingNodes = ReadList<WaitingNode>(r, "waiting nodes", [&]() {
+        WaitingNode n;
+        n.cell = r.U32("waiting node");
+        if (r.ok() && n.cell >= cells)
+            r.Fail("waiting node off the grid");
+        n.walkable = r.Bool("waiting node");
+        n.movementPenalty = r.I32("waiting node penalty", 0, kIntMax);
+        return n;
+    });
+    s.minerRunning = r.Bool("miner animation");
+    s.minerDigging = r.Bool("miner animation");
+    s.minerState = r.Text("miner animation");
+    s.minerStateTime = r.F32("miner animation time", kMaxTime);
+    if (r.ok() && s.minerStateTime < 0.0f)
+        r.Fail("miner animation time out of range");
     if (r.ok() && !r.AtEnd())
         r.Fail("unexpected bytes after the end");
     if (r.ok()) {

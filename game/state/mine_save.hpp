@@ -15,7 +15,7 @@ namespace game {
 /// first built from. Encode/Decode turn it into the bytes of the store's record and back.
 struct MineSave {
     /// The layout of the bytes; a save of another layout is refused (set aside), never guessed at.
-    static constexpr uint32_t kFormat = 1;
+    static constexpr uint32_t kFormat = 2;
     /// The record of the store it is kept under.
     static constexpr const char* kRecord = "mine";
 
@@ -81,6 +81,37 @@ struct MineSave {
     bool hasPath = false;
     std::vector<Step> path;
     std::vector<Point> clouds;  ///< the sky's clouds, in scene order
+
+    /// A dig under way: the block (its place in the build's order) until it comes out, then the short
+    /// settling pause after it; what the dig still does when the block is out; the game seconds left of
+    /// its current wait.
+    struct Dig {
+        bool underWay = false;
+        bool settling = false;
+        uint32_t block = 0;
+        float digTime = 0.0f;  ///< the seconds a unit of a block's cost takes, as the last dig set them
+        double left = 0.0;
+        bool ladderAfter = false;
+        bool ladderNow = false;
+        bool ladderBeforeLadder = false;
+        bool ladderUpEmpty = false;
+        bool blockingLeftRight = false;
+        bool operator==(const Dig&) const = default;
+    };
+    Dig dig;
+    /// A node of the walkability grid that waits to be looked at again (the world changed under it since
+    /// the grid's last update), as it stood.
+    struct WaitingNode {
+        uint32_t cell = 0;  ///< flat index, x-major
+        bool walkable = true;
+        int32_t movementPenalty = 0;
+        bool operator==(const WaitingNode&) const = default;
+    };
+    std::vector<WaitingNode> waitingNodes;
+    bool minerRunning = false;  ///< the miner's animation flags
+    bool minerDigging = false;
+    std::string minerState;  ///< the miner's animation state, and how far into it
+    float minerStateTime = 0.0f;
 
     bool operator==(const MineSave&) const = default;
 

@@ -303,6 +303,9 @@ void Grid::RebuildGrid() {
         bool overflowed = false;
         Physics2D::TakeChanges(changeWatch_, overflowed);  // all of it is looked at now
     }
+    waitingBoxes_.clear();
+    waitingCells_.clear();
+    waitingAll_ = false;
     grid_ = FreshNodes();
     sizeX_ = gridSizeX;
     sizeY_ = gridSizeY;
@@ -327,32 +330,38 @@ std::vector<Node> Grid::FreshNodes() {
     return fresh;
 }
 
-void Grid::UpdateChangedCells() {
+void Grid::CollectChanges() {
+    if (changeWatch_ < 0)
+        return;
     bool overflowed = false;
     std::vector<engine::Bounds> changes = Physics2D::TakeChanges(changeWatch_, overflowed);
-    if (overflowed) {
-        RebuildGrid();
+    if (overflowed || waitingAll_) {
+        waitingAll_ = true;
+        waitingBoxes_.clear();
+        waitingCells_.clear();
         return;
     }
-    // The nodes come out as new ones would: no search's costs or links left on them.
-    for (Node& node : grid_) {
-        node.gCost = 0;
-        node.hCost = 0;
-        node.parent = nullptr;
-        node.SetHeapIndex(0);
-    }
-    if (changes.empty() || grid_.empty())
-        return;
+    waitingBoxes_.insert(waitingBoxes_.end(), changes.begin(), changes.end());
+}
+
+std::vector<size_t> Grid::CellsReached() const {
+    std::vector<size_t> cells;
+    if (grid_.empty())
+        return cells;
     const float walkRadius = nodeRadius - kWalkableMargin;
     // A cell's answer depends on what its circle touches and what its ray, leftwards from the centre,
     // meets: a change reaches the cells whose circle or ray come within its box.
     const float reach = std::max(walkRadius, kCellRayLength) + 0.01f;
     std::vector<uint8_t> seen(grid_.size(), 0);
-    std::vector<size_t> cells;
+    for (size_t i : waitingCells_)
+        if (i < grid_.size() && !seen[i]) {
+            seen[i] = 1;
+            cells.push_back(i);
+        }
     auto cellOf = [&](float v, float origin) {
         return static_cast<int64_t>(std::floor((static_cast<double>(v) - origin) / nodeDiameter));
     };
-    for (const engine::Bounds& box : changes) {
+    for (const engine::Bounds& box : waitingBoxes_) {
         const Vector2 lo = box.min() - Vector2(reach, reach), hi = box.max() + Vector2(reach, reach);
         const int64_t x0 = std::max<int64_t>(0, cellOf(lo.x, worldBottomLeft.x));
         const int64_t x1 = std::min<int64_t>(sizeX_ - 1, cellOf(hi.x, worldBottomLeft.x));
@@ -367,6 +376,26 @@ void Grid::UpdateChangedCells() {
                 }
             }
     }
+    return cells;
+}
+
+void Grid::UpdateChangedCells() {
+    CollectChanges();
+    if (waitingAll_) {
+        RebuildGrid();
+        return;
+    }
+    // The nodes come out as new ones would: no search's costs or links left on them.
+    for (Node& node : grid_) {
+        node.gCost = 0;
+        node.hCost = 0;
+        node.parent = nullptr;
+        node.SetHeapIndex(0);
+    }
+    const std::vector<size_t> cells = CellsReached();
+    waitingBoxes_.clear();
+    waitingCells_.clear();
+    const float walkRadius = nodeRadius - kWalkableMargin;
     std::vector<engine::Collider2D*> closers;
     for (size_t i : cells) {
         const int32_t x = static_cast<int32_t>(i / static_cast<size_t>(sizeY_));
@@ -382,6 +411,38 @@ void Grid::UpdateChangedCells() {
         node.worldPosition = built.worldPosition;
         node.movementPenalty = built.movementPenalty;
     }
+}
+
+std::vector<Grid::KeptNode> Grid::WaitingNodes() {
+    CollectChanges();
+    std::vector<KeptNode> out;
+    auto keep = [&](size_t i) {
+        out.push_back({static_cast<uint32_t>(i), grid_[i].walkable, grid_[i].movementPenalty});
+    };
+    if (waitingAll_) {
+        for (size_t i = 0; i < grid_.size(); ++i)
+            keep(i);
+        return out;
+    }
+    for (size_t i : CellsReached())
+        keep(i);
+    return out;
+}
+
+void Grid::RestoreWaitingNodes(const std::vector<KeptNode>& waiting) {
+    if (changeWatch_ < 0 || sizeX_ != gridSizeX || sizeY_ != gridSizeY)
+        return;
+    UpdateChangedCells();
+    for (const KeptNode& kept : waiting) {
+        if (kept.cell >= grid_.size())
+            continue;
+        grid_[kept.cell].walkable = kept.walkable;
+        grid_[kept.cell].movementPenalty = kept.movementPenalty;
+        waitingCells_.push_back(kept.cell);
+    }
+    // Every node waited: the next CreateGrid builds them all again, as it would have.
+    if (!grid_.empty() && waiting.size() == grid_.size())
+        waitingAll_ = true;
 }
 
 Node* Grid::NodeFromWorldPoint(Vector2 worldPosition) {

@@ -116,6 +116,22 @@ class Grid : public engine::Behaviour {
     /// Flat index of a cell: x-major, [x][y].
     size_t IndexOf(const Node& node) const { return Index(node.gridX, node.gridY); }
 
+    /// A node as it stands, to be put back on a continued mine.
+    struct KeptNode {
+        uint32_t cell = 0;  ///< flat index, x-major
+        bool walkable = true;
+        int32_t movementPenalty = 0;
+        bool operator==(const KeptNode&) const = default;
+    };
+    /// The nodes the next CreateGrid will look at again (the changes since the last one reach them), as
+    /// they stand: until then they keep what they were built with. All of them when the changes were
+    /// too many to note one by one. The changes stay noted for that next call.
+    std::vector<KeptNode> WaitingNodes();
+    /// A continued mine: the nodes are brought up to date with the world as it was put back, then
+    /// `waiting` (WaitingNodes of the mine saved) get back what they held and wait, as they did, for the
+    /// next CreateGrid to look at them again.
+    void RestoreWaitingNodes(const std::vector<KeptNode>& waiting);
+
     /// The penalty a layer carries (0 when none).
     int32_t PenaltyOfLayer(int32_t layer) const;
     /// The generator's choice for a draw r in [0, 1]: above 0.7 (single precision) stone; otherwise above
@@ -150,12 +166,21 @@ class Grid : public engine::Behaviour {
     Node BuildNode(int32_t x, int32_t y, const std::vector<engine::Collider2D*>& closers);
     /// Builds again the nodes of the cells the changes noted since the last call reach.
     void UpdateChangedCells();
+    /// Takes the physics world's changes into `waitingBoxes_` (or `waitingAll_` when it lost count).
+    void CollectChanges();
+    /// The cells the waiting changes reach, each once.
+    std::vector<size_t> CellsReached() const;
     /// The walkability grid, gridSizeX x gridSizeY, [x][y] flattened x-major.
     std::vector<Node> grid_;
     int32_t sizeX_ = 0;  // dimensions of `grid` itself
     int32_t sizeY_ = 0;
     /// The physics world's record of changes the grid reads (-1 before the first build).
     int changeWatch_ = -1;
+    /// Changes taken from the physics world that the next CreateGrid has still to look at, and cells
+    /// put back as waiting on a continued mine.
+    std::vector<engine::Bounds> waitingBoxes_;
+    std::vector<size_t> waitingCells_;
+    bool waitingAll_ = false;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/engine_components.hpp"
 #include "engine/runtime/engine.hpp"
 #include "game/game_components.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/state/manager_dump.hpp"
 #include "game/world/grid_dump.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
@@ -61,6 +62,7 @@ void RegisterEverything() {
     game::RegisterGameComponents();
     game::RegisterManagerDumpHook();
     game::RegisterGridDumpHooks();
+    game::Texts::SupplyEngineTexts();
 }
 
 const std::string& ScratchContentDir() {

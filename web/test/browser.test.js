@@ -1,6 +1,6 @@
 // The browser build end to end in headless Chromium with touch on a 1280x720 phone screen: the
-// title, starting mine 1 by taps, digging gold, a reload keeping the progress, and the built-in player
-// winning mine 1 in the page. A failing step names itself and leaves a screenshot in
+// title, starting mine 1 by taps, digging gold, a reload keeping the progress, the built-in player
+// winning mine 1 in the page, and a mine dug into continued after a reload. A failing step names itself and leaves a screenshot in
 // $TARROWBY_WEB_TEST_OUT (default build/web/test-out).
 'use strict';
 const { test, before, after } = require('node:test');
@@ -57,6 +57,46 @@ async function startMine1() {
   await drv.waitForGame(page, 'mine 1 starts', (d) => d.scene === '01_mine1', 600);
 }
 
+/// Taps the gold block nearest the miner and waits until it is dug; returns the dumps before and after.
+async function digNearestGold() {
+  const before = await drv.dump(page);
+  const miner = before.objects.find((o) => o.name === 'Miner');
+  assert.ok(miner, 'no miner in the mine');
+  const [mx, my] = miner.position;
+  const gold = activeGold(before).sort((a, b) =>
+    Math.hypot(a.position[0] - mx, a.position[1] - my) - Math.hypot(b.position[0] - mx, b.position[1] - my))[0];
+  assert.ok(gold, 'no gold block in mine 1');
+  const at = (o) => o.position[0] === gold.position[0] && o.position[1] === gold.position[1];
+  // A view still moving between reading the block's screen point and the finger would send the
+  // tap to another cell: the view first stands still for a few frames.
+  let last = null;
+  let since = null;
+  await drv.waitForFrames(page, 'the view stands still', async () => {
+    const p = await page.evaluate((a, b) => window.tarrowbyTest.worldToScreen(a, b), gold.position[0], gold.position[1]);
+    const frame = await drv.frameCount(page);
+    if (!last || p[0] !== last[0] || p[1] !== last[1]) {
+      last = p;
+      since = frame;
+    }
+    return frame - since >= 3;
+  }, 300);
+  await drv.tapWorld(page, gold.position[0], gold.position[1]);
+  // The mine is laid out anew each run, and the cheapest way to the nearest gold may lead through
+  // other gold: the step waits for the tapped block itself, whatever is dug on the way.
+  let seen = before;
+  const after = await drv.waitForGame(page, 'the gold at ' + gold.position.slice(0, 2) + ' is dug', (d) => {
+    seen = d;
+    return !activeGold(d).some(at);
+  }, 1200).catch((e) => {
+    const m = seen.objects.find((o) => o.name === 'Miner');
+    throw new Error(e.message + ' (the miner stands at ' + (m ? m.position.slice(0, 2) : '?') +
+      ', his way is ' + JSON.stringify(seen.path) + ', gold ' + seen.manager.PlayerGold + ')');
+  });
+  assert.ok(after.manager.PlayerGold > before.manager.PlayerGold, 'the gold did not go to the backpack');
+  assert.ok(after.manager.PlayerEnergy < before.manager.PlayerEnergy, 'digging took no energy');
+  return { before, after };
+}
+
 let prefsBeforeReload;
 
 test('the browser build', async (t) => {
@@ -87,41 +127,7 @@ test('the browser build', async (t) => {
     }));
 
   await t.test('3. a tap on a gold block digs it and the counters change', () => step('3 dig gold', async () => {
-    const before = await drv.dump(page);
-    const miner = before.objects.find((o) => o.name === 'Miner');
-    assert.ok(miner, 'no miner in the mine');
-    const [mx, my] = miner.position;
-    const gold = activeGold(before).sort((a, b) =>
-      Math.hypot(a.position[0] - mx, a.position[1] - my) - Math.hypot(b.position[0] - mx, b.position[1] - my))[0];
-    assert.ok(gold, 'no gold block in mine 1');
-    const at = (o) => o.position[0] === gold.position[0] && o.position[1] === gold.position[1];
-    // A view still moving between reading the block's screen point and the finger would send the
-    // tap to another cell: the view first stands still for a few frames.
-    let last = null;
-    let since = null;
-    await drv.waitForFrames(page, 'the view stands still', async () => {
-      const p = await page.evaluate((a, b) => window.tarrowbyTest.worldToScreen(a, b), gold.position[0], gold.position[1]);
-      const frame = await drv.frameCount(page);
-      if (!last || p[0] !== last[0] || p[1] !== last[1]) {
-        last = p;
-        since = frame;
-      }
-      return frame - since >= 3;
-    }, 300);
-    await drv.tapWorld(page, gold.position[0], gold.position[1]);
-    // The mine is laid out anew each run, and the cheapest way to the nearest gold may lead through
-    // other gold: the step waits for the tapped block itself, whatever is dug on the way.
-    let seen = before;
-    const after = await drv.waitForGame(page, 'the gold at ' + gold.position.slice(0, 2) + ' is dug', (d) => {
-      seen = d;
-      return !activeGold(d).some(at);
-    }, 1200).catch((e) => {
-      const m = seen.objects.find((o) => o.name === 'Miner');
-      throw new Error(e.message + ' (the miner stands at ' + (m ? m.position.slice(0, 2) : '?') +
-        ', his way is ' + JSON.stringify(seen.path) + ', gold ' + seen.manager.PlayerGold + ')');
-    });
-    assert.ok(after.manager.PlayerGold > before.manager.PlayerGold, 'the gold did not go to the backpack');
-    assert.ok(after.manager.PlayerEnergy < before.manager.PlayerEnergy, 'digging took no energy');
+    const { after } = await digNearestGold();
     prefsBeforeReload = after.prefs;
   }));
 
@@ -153,5 +159,36 @@ test('the browser build', async (t) => {
       assert.equal(results[0].mine, 1);
       assert.equal(results[0].won, true, 'mine 1 was lost: ' + JSON.stringify(results[0]));
       assert.equal(code, 0);
+    }));
+
+  await t.test('6. a mine dug into comes back after a reload: Continue opens it as it was, paused', () =>
+    step('6 continue after a reload', async () => {
+      await openTitle(session.base + '?test&nocache');
+      await startMine1();
+      await digNearestGold();
+      // The pause saves the mine at its frame's end; the store is then written through to IndexedDB.
+      await drv.tapWhenVisible(page, 'PauseButton');
+      await drv.waitForFrames(page, 'the pause window opens', () => drv.visible(page, 'ContinueButton'), 300);
+      const paused = await drv.frameCount(page);
+      await drv.waitForFrames(page, 'the saved mine is written through', async () =>
+        (await drv.frameCount(page)) - paused >= 3 && page.evaluate(() => window.tarrowbyTest.savedFilesSynced()), 300);
+      const saved = await drv.dump(page);
+
+      await openTitle(session.base + '?test&nocache');
+      const label = (await drv.dump(page)).objects.find((o) => o.name === 'ContinueMineButtonLabel');
+      assert.ok(label && label.active, 'the title offers no Continue');
+      assert.equal(label.components.Text.text, 'Continue mine 1');
+      await drv.tapWhenVisible(page, 'ContinueMineButton');
+      const resumed = await drv.waitForGame(page, 'mine 1 continues', (d) => d.scene === '01_mine1', 600);
+      assert.equal(resumed.timeScale, 0, 'the continued mine is not paused');
+      await drv.waitForFrames(page, 'the pause window shows', () => drv.visible(page, 'ContinueButton'), 60);
+      assert.deepEqual(resumed.manager, saved.manager, 'the counters are not those saved');
+      const goldCells = (d) => activeGold(d).map((o) => o.position.slice(0, 2).join(',')).sort();
+      assert.deepEqual(goldCells(resumed), goldCells(saved), 'the gold left is not the gold that was left');
+      const minerAt = (d) => d.objects.find((o) => o.name === 'Miner').position;
+      assert.deepEqual(minerAt(resumed), minerAt(saved), 'the miner is not where he was');
+      assert.deepEqual(resumed.path, saved.path, 'the way still to walk is not the one saved');
+      const level = (d) => d.objects.find((o) => o.name === 'GameplayManager').components.GameplayManager;
+      assert.equal(level(resumed).czasPlanszaSek, level(saved).czasPlanszaSek, 'the clock ran while away');
     }));
 });

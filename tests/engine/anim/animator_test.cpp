@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -125,6 +126,29 @@ TEST_F(AnimatorFixture, TriggerFadesAlphaAndIsUsedUpThenExitTimeMovesOn) {
     Frames(1);
     EXPECT_EQ(anim->currentStateName(), "Hop");
     EXPECT_FLOAT_EQ(sprite->color.a, 0.0f);  // the last pose stays; colours are not restored
+}
+
+TEST_F(AnimatorFixture, PlayPutsAStateBackPartWayThroughAndRefusesWhatItCannotPlay) {
+    // A pose kept part way through the run loop comes back with its frame, and plays on from there.
+    ASSERT_TRUE(anim->Play("Run", 0.25f));
+    EXPECT_EQ(anim->currentStateName(), "Run");
+    EXPECT_FLOAT_EQ(anim->currentStateTime(), 0.25f);
+    EXPECT_EQ(sprite->sprite, "run2");
+    anim->SetBool("isRunning", true);
+    Frames(2);  // 0.5 s: the loop starts over
+    EXPECT_EQ(anim->currentStateName(), "Run");
+    EXPECT_EQ(sprite->sprite, "run1");
+    EXPECT_FLOAT_EQ(anim->currentStateTime(), 0.5f);
+
+    struct Case {
+        const char* state;
+        float time;
+    };
+    for (const Case& c : {Case{"Sprint", 0.0f}, Case{"Idle", -1.0f}, Case{"Idle", std::nanf("")}}) {
+        EXPECT_FALSE(anim->Play(c.state, c.time)) << c.state << " " << c.time;
+        EXPECT_EQ(anim->currentStateName(), "Run") << "nothing changed";
+        EXPECT_FLOAT_EQ(anim->currentStateTime(), 0.5f);
+    }
 }
 
 TEST_F(AnimatorFixture, ResetTriggerCancelsAPendingTrigger) {

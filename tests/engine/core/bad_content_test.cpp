@@ -173,7 +173,7 @@ std::vector<BadContent> Cases() {
          {"sprites/rock.svg: not an SVG picture"}},
         {"SpritePathTooComplex",
          {{"sprites/rock.svg", PathOf(5000)}, {"scenes/t.json", ObjectA("", kRockSprite)}},
-         {"sprites/rock.svg: the picture's paths hold", "more than the 4000 a sprite may hold"}},
+         {"sprites/rock.svg: the picture's paths hold", "more than the 2000 a sprite may hold"}},
         {"SpriteFileTooLarge",
          {{"sprites/rock.svg", "<svg>" + std::string(70000, ' ') + "</svg>"},
           {"scenes/t.json", ObjectA("", kRockSprite)}},

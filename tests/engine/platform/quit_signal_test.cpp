@@ -1,5 +1,5 @@
 // SIGTERM ends the real game: at once and in order when its frames run, and within a second when a
-// frame is stuck rasterizing pictures that take minutes, with a line saying it did not wait.
+// frame is stuck rasterizing many large pictures, with a line saying it did not wait.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,32 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/read_text.hpp"
 #include "tests/support/temp_content.hpp"
 
 extern char** environ;
 
 namespace {
-
-/// A picture of `curves` stroked cubic curves crossing it from edge to edge, as slow to rasterize as a
-/// sprite file may be (its numbers just inside the limit).
-std::string CrossingCurves(int curves, uint32_t seed) {
-    std::string d = "M0 0";
-    for (int i = 0; i < curves; ++i) {
-        d += " C";
-        for (int k = 0; k < 6; ++k) {
-            seed = seed * 1664525u + 1013904223u;
-            d += std::to_string((seed >> 8) % 100) + (k < 5 ? " " : "");
-        }
-    }
-    return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><path d=")" + d +
-           R"(Z" fill="#c08040" stroke="#000" stroke-width="1"/></svg>)";
-}
 
 /// How a run of the game ended after a SIGTERM.
 struct Ended {
@@ -116,11 +101,13 @@ TEST(QuitSignal, EndsTheGameInOrderBetweenFrames) {
 
 TEST(QuitSignal, EndsTheGameWithinASecondWhileAFrameIsStuckRasterizing) {
     testsupport::TempDir dir;
-    // Ten pictures drawn 4096 pixels wide, each taking seconds: the first frame takes minutes.
-    WriteScene(dir, 10, 60);
-    for (int i = 0; i < 10; ++i)
-        dir.Write("sprites/p" + std::to_string(i) + ".svg",
-                  CrossingCurves(660, 7u + static_cast<uint32_t>(i)));
+    // Thirty of the slowest pictures the limits allow, drawn 4096 pixels wide (each over a second there):
+    // the first frame takes most of a minute.
+    WriteScene(dir, 30, 60);
+    const std::string heaviest = testsupport::HeaviestSprite();
+    ASSERT_FALSE(heaviest.empty());
+    for (int i = 0; i < 30; ++i)
+        dir.Write("sprites/p" + std::to_string(i) + ".svg", heaviest);
     Ended e = TerminateWhilePlaying(dir);
     EXPECT_EQ(e.code, 128 + SIGTERM) << e.err;
     EXPECT_NE(e.err.find("tarrowby: SIGTERM: the game did not end within a second (a frame is still busy); "

@@ -26,7 +26,7 @@ namespace {
 using nlohmann::json;
 using testsupport::TempDir;
 
-const char* const kTutorialAndFirstDigs = R"(frames 3
+const char* const kTutorial = R"(frames 3
 press HelpPage1Next
 press HelpPage2Next
 press HelpPage3Next
@@ -34,7 +34,8 @@ press HelpPage4Next
 press HelpPage5Close
 press MineCard
 wait 1
-tap-cell 3 15
+)";
+const std::string kTutorialAndFirstDigs = std::string(kTutorial) + R"(tap-cell 3 15
 wait 4
 tap-cell 3 12
 )";
@@ -57,12 +58,36 @@ wait 0.5
 press ShopExitButton
 wait 1
 )";
+/// Gold enough for the ticket (10 of it, 120 coins) dug near the surface, sold, and the ticket paid at the
+/// carriage, whose window is then closed.
+const char* const kEarnTheTicket = R"(tap-cell 5 15
+wait 6
+tap-cell 8 15
+wait 14
+tap-cell 6 14
+wait 8
+tap-cell 7 13
+wait 8
+tap-cell 7 15
+wait 8
+press Bank
+wait 12
+press BankWindowBackButton
+wait 1
+press Carriage
+wait 14
+press WozNextBack
+wait 1
+)";
 const char* const kPause = "press PauseButton\ndump\n";
 /// The frames the pause window stays open, in the continued run counted from the mine's load.
 const char* const kPauseFrames = "frames 5\n";
-/// Out of the pause window, play on.
+/// Out of the pause window, play on: a look half a second in (a dig under way when the game was killed
+/// is out by then, one begun again would not be), and where the taps after it end.
 const char* const kPlayOn = R"(press ContinueButton
-wait 2
+wait 0.5
+dump
+wait 1.5
 tap-cell 9 12
 wait 10
 press Carriage
@@ -134,8 +159,9 @@ const json* Component(const json& dump, const std::string& object, const std::st
 
 /// The whole dump as the two runs can share it: their clocks and frame counts differ (one began on the
 /// title screen), and so do the title's music player, the shop's double-tap guard (a time on that clock),
-/// the phase of looping animations, and what windows never opened again hold (their labels are written
-/// when first shown). What is in play, every object active in the scene, is compared whole.
+/// the phase of looping animations other than the miner's (the fog's shimmer runs from the scene's
+/// load), what a silent sound source last held, and what windows never opened again hold (their labels
+/// are written when first shown). What is in play, every object active in the scene, is compared whole.
 json Comparable(json dump) {
     dump.erase("frame");
     dump.erase("time");
@@ -146,11 +172,14 @@ json Comparable(json dump) {
             continue;
         if (o["components"].contains("Sklep"))
             o["components"]["Sklep"].erase("lastClick");
-        if (o["components"].contains("Animator"))
+        if (o["components"].contains("Animator") && name != "Miner")
             o["components"]["Animator"].erase("stateTime");
-        // A sound under way is not saved: the continued mine starts silent.
-        if (o["components"].contains("AudioSource"))
+        // Sound is not saved: the continued mine starts silent, its sources holding no clip they played.
+        if (o["components"].contains("AudioSource")) {
             o["components"]["AudioSource"].erase("isPlaying");
+            o["components"]["AudioSource"].erase("clip");
+            o["components"]["AudioSource"].erase("loop");
+        }
         objects.push_back(std::move(o));
     }
     std::sort(objects.begin(), objects.end(),
@@ -179,30 +208,46 @@ std::string Differences(const json& a, const json& b) {
     return out;
 }
 
-/// How far a continued run is expected to match the run that was never killed, once played on.
-enum class Alike {
-    kWhole,      ///< the whole comparable dump
-    kGameState,  ///< the run state, the route and the mine's objects (the walkability grid may differ)
-    kScene,      ///< only where it ends: a dig under way was saved as not begun and is dug again
+/// The walkability grid's nodes that differ between two dumps, as "x,y: penalty a vs b" (empty when none do).
+std::string GridDifferences(const json& a, const json& b) {
+    if (a["grid"]["sizeX"] != b["grid"]["sizeX"] || a["grid"]["sizeY"] != b["grid"]["sizeY"])
+        return "the grids differ in size";
+    std::string out;
+    for (const char* field : {"walkable", "movementPenalty"}) {
+        const json& ca = a["grid"][field];
+        const json& cb = b["grid"][field];
+        for (size_t x = 0; x < ca.size(); ++x)
+            for (size_t y = 0; y < ca[x].size(); ++y)
+                if (ca[x][y] != cb[x][y])
+                    out += std::to_string(x) + "," + std::to_string(y) + " " + field + ": " +
+                           ca[x][y].dump() + " vs " + cb[x][y].dump() + "; ";
+    }
+    return out;
+}
+
+/// What the mine is doing at the kill point.
+enum class At {
+    kRest,        ///< standing, nothing under way
+    kDig,         ///< a dig under way (saved with the rest of its wait)
+    kWalk,        ///< walking between two cells
+    kTicketPaid,  ///< the ticket paid at the carriage: the clock stopped for the rest of the mine
 };
 
 struct KillPoint {
     const char* name;
     std::string script;  ///< from the mine's start to the pause (which saves)
-    Alike alike;
+    At at;
 };
 
 TEST(MineKeeper, AMineKilledAtAnyPointOfTheTableContinuesAsSavedAndEndsAsIfNeverKilled) {
     const std::string base = kTutorialAndFirstDigs;
     const std::vector<KillPoint> table = {
-        {"in the middle of a dig", base + "wait 1\n", Alike::kScene},
-        {"after the digs", base + "wait 8\ntap-cell 6 12\nwait 24\n", Alike::kWhole},
-        {"after the sale", base + kToTheSale, Alike::kWhole},
-        // Continued mid-step, the next search's ray probes over the dug cells report another of the
-        // colliders covering a cell centre (which one is the physics engine's matter) than the run
-        // that was never killed: the same route, other penalties in the walkability grid.
-        {"walking on the surface", base + kToTheSale + "tap-cell 9 16\nwait 0.6\n", Alike::kGameState},
-        {"after the purchase", base + kToTheSale + kThePurchase, Alike::kWhole},
+        {"in the middle of a dig", base + "wait 1\n", At::kDig},
+        {"after the digs", base + "wait 8\ntap-cell 6 12\nwait 24\n", At::kRest},
+        {"after the sale", base + kToTheSale, At::kRest},
+        {"walking on the surface", base + kToTheSale + "tap-cell 9 16\nwait 0.6\n", At::kWalk},
+        {"after the purchase", base + kToTheSale + kThePurchase, At::kRest},
+        {"with the ticket paid", std::string(kTutorial) + kEarnTheTicket, At::kTicketPaid},
     };
     for (const KillPoint& point : table) {
         SCOPED_TRACE(point.name);
@@ -216,7 +261,7 @@ TEST(MineKeeper, AMineKilledAtAnyPointOfTheTableContinuesAsSavedAndEndsAsIfNever
             testsupport::RunGame(dir, Args(dir.path() + "/w", dir.path() + "/whole.txt"));
         ASSERT_EQ(whole.code, 0) << whole.err;
         const std::vector<json> wholeDumps = testsupport::JsonLines(whole.out);
-        ASSERT_EQ(wholeDumps.size(), 2u);
+        ASSERT_EQ(wholeDumps.size(), 3u);
 
         const std::vector<json> killed = testsupport::JsonLines(
             RunAndKillAfterLines(Args(dir.path() + "/k", dir.path() + "/killed.txt"), 1));
@@ -224,8 +269,11 @@ TEST(MineKeeper, AMineKilledAtAnyPointOfTheTableContinuesAsSavedAndEndsAsIfNever
         const json& saved = killed[0];
         const json* savedLevel = Component(saved, "GameplayManager", "GameplayManager");
         ASSERT_TRUE(savedLevel);
-        EXPECT_EQ((*savedLevel)["isDigged"].get<bool>(), point.alike == Alike::kScene)
-            << "the table's point is what it says";
+        EXPECT_EQ((*savedLevel)["isDigged"].get<bool>(), point.at == At::kDig) << "the point is what it says";
+        EXPECT_EQ((*savedLevel)["isNextMineReady"].get<bool>(), point.at == At::kTicketPaid);
+        if (point.at == At::kWalk) {
+            EXPECT_FALSE(saved["path"].empty()) << "the miner is on his way";
+        }
         EXPECT_TRUE(Comparable(saved) == Comparable(wholeDumps[0]))
             << "the killed run ran as the whole one did: "
             << Differences(Comparable(saved), Comparable(wholeDumps[0]));
@@ -235,7 +283,7 @@ TEST(MineKeeper, AMineKilledAtAnyPointOfTheTableContinuesAsSavedAndEndsAsIfNever
         ASSERT_EQ(continued.code, 0) << continued.err;
         EXPECT_EQ(continued.err, "") << "a sound save continues without a word";
         const std::vector<json> dumps = testsupport::JsonLines(continued.out);
-        ASSERT_EQ(dumps.size(), 2u);
+        ASSERT_EQ(dumps.size(), 3u);
         const json& resumed = dumps[0];
 
         // The continued mine is the one saved at the pause, paused with its window open.
@@ -243,9 +291,7 @@ TEST(MineKeeper, AMineKilledAtAnyPointOfTheTableContinuesAsSavedAndEndsAsIfNever
         EXPECT_EQ(resumed["timeScale"], 0.0);
         for (const char* key : {"manager", "prefs"})
             EXPECT_EQ(resumed[key].dump(), saved[key].dump()) << key;
-        if (point.alike != Alike::kScene) {
-            EXPECT_EQ(resumed["path"].dump(), saved["path"].dump());
-        }
+        EXPECT_EQ(resumed["path"].dump(), saved["path"].dump());
         EXPECT_EQ(MineObjects(resumed), MineObjects(saved));
         const json* level = Component(resumed, "GameplayManager", "GameplayManager");
         const json* levelSaved = Component(saved, "GameplayManager", "GameplayManager");
@@ -267,17 +313,21 @@ TEST(MineKeeper, AMineKilledAtAnyPointOfTheTableContinuesAsSavedAndEndsAsIfNever
         EXPECT_FALSE((*card)["active"].get<bool>()) << "a continued mine does not open with its card again";
         EXPECT_TRUE((*level)["clockStarted"].get<bool>()) << "its clock goes on from the pause";
 
-        // Played on with the same taps, the continued mine ends where the whole run ended.
-        const json& end = dumps[1];
-        const json& wholeEnd = wholeDumps[1];
-        EXPECT_EQ(end["scene"], wholeEnd["scene"]);
-        if (point.alike == Alike::kWhole) {
-            EXPECT_TRUE(Comparable(end) == Comparable(wholeEnd))
-                << Differences(Comparable(end), Comparable(wholeEnd));
-        } else if (point.alike == Alike::kGameState) {
-            for (const char* key : {"manager", "prefs", "path"})
-                EXPECT_EQ(end[key].dump(), wholeEnd[key].dump()) << key;
-            EXPECT_EQ(MineObjects(end), MineObjects(wholeEnd));
+        // Played on, the continued mine goes on as the whole run did, and with the same taps it ends
+        // where the whole run ended: the same dump, the walkability grid's every node included.
+        for (size_t n : {1u, 2u}) {
+            SCOPED_TRACE(n == 1 ? "half a second after the pause" : "at the end");
+            EXPECT_EQ(GridDifferences(dumps[n], wholeDumps[n]), "");
+            EXPECT_TRUE(Comparable(dumps[n]) == Comparable(wholeDumps[n]))
+                << Differences(Comparable(dumps[n]), Comparable(wholeDumps[n]));
+        }
+        const json& end = dumps[2];
+        if (point.at == At::kTicketPaid) {
+            const json* endLevel = Component(end, "GameplayManager", "GameplayManager");
+            ASSERT_TRUE(endLevel);
+            EXPECT_TRUE((*endLevel)["isNextMineReady"].get<bool>()) << "the ticket stays paid";
+            EXPECT_EQ((*endLevel)["czasPlanszaSek"], (*levelSaved)["czasPlanszaSek"])
+                << "the clock stays stopped";
         }
     }
 }

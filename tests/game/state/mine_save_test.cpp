@@ -56,6 +56,13 @@ MineSave Sample() {
     s.hasPath = true;
     s.path = {{4, 12, true, 1, {4, 12, 0}}, {5, 12, true, 3, {5, 12, 0}}};
     s.clouds = {{-3.5f, 22.0f}, {14.0f, 21.5f}};
+    s.dig = {.underWay = true,
+             .block = 11,
+             .digTime = 0.4f,
+             .left = 0.35,
+             .ladderAfter = true,
+             .blockingLeftRight = true};
+    s.minerDigging = true;
     return s;
 }
 
@@ -124,6 +131,10 @@ TEST(MineSave, ValuesNoMineCanHaveAreRefused) {
         {"grid over the cell limit", [](MineSave& s) { s.gridSizeX = s.gridSizeY = 600; }, "grid"},
         {"marks that do not fit the count", [](MineSave& s) { s.blocksGone.pop_back(); }, "blocks"},
         {"fog marks that do not fit the count", [](MineSave& s) { s.fogGone.push_back(true); }, "fog"},
+        {"dig of a block the mine was not built with", [](MineSave& s) { s.dig.block = 13; }, "dig block"},
+        {"dig of a block dug already", [](MineSave& s) { s.dig.block = 0; }, "dig block"},
+        {"dig with time left below 0", [](MineSave& s) { s.dig.left = -0.1; }, "dig time left"},
+        {"dig time not a number", [nan](MineSave& s) { s.dig.digTime = nan; }, "dig time"},
     };
     for (const Case& c : cases) {
         MineSave s = Sample();
