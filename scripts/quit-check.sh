@@ -90,7 +90,7 @@ run() {
   fi
 }
 
-# A signal gives the frame its grace, then stops the game without waiting (128 + 15); a closed window
-# stops the rasterizing at once and the game ends in order, saving its store (0).
-run SIGTERM 143
+# A signal is queued as a close as well: like a closed window it stops the rasterizing at once and the
+# game ends in order, saving its store (0).
+run SIGTERM 0
 run close 0

@@ -26,12 +26,7 @@ using namespace engine;
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// Quiets the log before the mine opens.
-struct Quiet {
-    Quiet() { Log::SetQuiet(true); }
-};
-
-struct MineScreen : Quiet, benchsupport::BenchMine {
+struct MineScreen : benchsupport::Quiet, benchsupport::BenchMine {
     explicit MineScreen(bool cached)
         : BenchMine({.dataName = "tarrowby-mine-frame-bench", .window = true, .chunks = cached}) {
         // Past the first second: sprite textures settle on their exact sizes, the still ones in chunks.

@@ -4,12 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/log.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/runtime/engine.hpp"
 #include "engine/window/window.hpp"
 #include "game/state/prefs_manager.hpp"
 
 namespace benchsupport {
+
+/// Quiets the log before a benchmark's mine opens (a base listed before `BenchMine`).
+struct Quiet {
+    Quiet() { engine::Log::SetQuiet(true); }
+};
 
 /// A mine as the benchmarks open it: the built content, a data folder of its own under the temp folder
 /// (emptied before and removed after), a fixed seed, the tutorial marked as seen so that no window holds

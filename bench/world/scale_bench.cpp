@@ -1,7 +1,7 @@
 // How the cost of a mine grows with its field: the last shipped mine and the same mine grown to 10k, 40k
 // and 250k cells. Loading it (scene load and the first frame, which builds the field), leaving it for an
-// empty scene, an idle frame with nothing drawn (the miner standing on the surface), and a tap's grid
-// refresh and route search.
+// empty scene, an idle frame with nothing drawn (the miner standing on the surface) and one drawn, and
+// a tap's grid refresh and route search.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +16,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/runtime/engine.hpp"
+#include "engine/window/window.hpp"
 #include "game/pathfinding/pathfinding.hpp"
 #include "game/state/prefs_manager.hpp"
 #include "game/world/grid.hpp"
@@ -89,6 +90,20 @@ void BM_ScaledIdleFrame(benchmark::State& state, int side) {
         m.engine->Frame(kFrame);
 }
 
+/// A frame drawn by the software renderer at 1280x720 with the miner standing on the surface: the view
+/// shows a screen of the field, and the sprites off it are left out before the drawing order is sorted.
+void BM_ScaledDrawnFrame(benchmark::State& state, int side) {
+    ScaledMine m(side);
+    auto window = Window::Create({.headless = true});
+    m.engine->AddModule(window.get());
+    m.Load(side);
+    for (int i = 0; i < 120; ++i)
+        m.engine->Frame(kFrame);
+    for (auto _ : state)
+        m.engine->Frame(kFrame);
+    m.engine->RemoveModule(window.get());
+}
+
 /// The grid's refresh and the route search of a tap, after a dig: the block under the surface's left
 /// end goes between taps (untimed).
 void BM_ScaledTap(benchmark::State& state, int side) {
@@ -131,6 +146,11 @@ void BM_ScaledTap(benchmark::State& state, int side) {
             ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark((std::string("BM_ScaledIdleFrame/") + name).c_str(), BM_ScaledIdleFrame,
                                      side)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((std::string("BM_ScaledDrawnFrame/") + name).c_str(),
+                                     BM_ScaledDrawnFrame, side)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(3)
             ->ReportAggregatesOnly(true);

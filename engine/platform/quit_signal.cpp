@@ -66,6 +66,11 @@ void Watchdog() {
     char byte = 0;
     while (::read(g_wake[0], &byte, 1) < 0 && errno == EINTR) {
     }
+    // Work that watches the window between long steps (pictures being rasterized) sees this as a close
+    // and ends the game in order; pushing an event is safe from any thread.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
     std::this_thread::sleep_for(std::chrono::milliseconds(QuitSignal::kGraceMilliseconds));
     // Still here: the frame loop has not come round to the request (or the end itself hangs).
     int sig = g_signal.load();

@@ -120,8 +120,8 @@ bool DrawList::Damage(const DrawList& shown, int width, int height, std::vector<
         const Command& was = shown.commands_[i];
         if (now == was)
             continue;
-        if (now.texture != was.texture || now.blend != was.blend)
-            return false;  // another kind of frame: not worth the bookkeeping
+        // Another texture or blending in its place (a sprite whose exact size grew by a pixel as it
+        // moved) is drawn again where either copy reaches, like a copy that moved.
         Add(areas, was.Covers(), width, height);
         Add(areas, now.Covers(), width, height);
         if (areas.size() > kMostAreas)

@@ -40,6 +40,7 @@ class DrawList {
     static SDL_Rect Reach(const SDL_FRect& dst, double angle);
 
   private:
+    friend class LayerCache;
     struct Command {
         SDL_Texture* texture = nullptr;  // nullptr: a fill
         SDL_Rect src{};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,7 @@ void SpriteCache::Clear() {
     entries_.clear();
     lru_.clear();
     opaque_.clear();
+    opaqueInset_.clear();
 }
 
 void SpriteCache::ReleaseRetired() {
@@ -237,7 +239,50 @@ bool AllOpaque(SDL_Surface* s) {
     SDL_UnlockSurface(s);
     return opaque;
 }
+/// How many pixels of the surface's edge, all round, hold every pixel that is not opaque; the side or
+/// more when no opaque inside is left.
+int SeeThroughInset(SDL_Surface* s) {
+    const uint32_t a = s->format->Amask;
+    if (a == 0)
+        return 0;
+    SDL_LockSurface(s);
+    int inset = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const int fromTopOrBottom = std::min(y, s->h - 1 - y);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & a) != a)
+                inset = std::max(inset, std::min({x, s->w - 1 - x, fromTopOrBottom}) + 1);
+    }
+    SDL_UnlockSurface(s);
+    return inset;
+}
 }  // namespace
+
+SDL_Rect SpriteCache::OpaqueInside(SDL_Texture* texture, const SDL_FRect& dst) const {
+    const SDL_Rect none{0, 0, 0, 0};
+    int inset = 0;
+    if (!opaque_.count(texture)) {
+        auto it = opaqueInset_.find(texture);
+        if (it == opaqueInset_.end())
+            return none;
+        inset = it->second;
+    }
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
+        return none;
+    // A texture pixel reaches a pixel and a bit of the screen when scaled, and the linear filter reads
+    // one texture pixel beyond: the inside keeps that far from the see-through edge, and a pixel more.
+    const float ix = static_cast<float>(inset + 1) * dst.w / static_cast<float>(tw) + 1.0f;
+    const float iy = static_cast<float>(inset + 1) * dst.h / static_cast<float>(th) + 1.0f;
+    const int x0 = static_cast<int>(std::ceil(dst.x + ix)), y0 = static_cast<int>(std::ceil(dst.y + iy));
+    const int x1 = static_cast<int>(std::floor(dst.x + dst.w - ix));
+    const int y1 = static_cast<int>(std::floor(dst.y + dst.h - iy));
+    if (x1 <= x0 || y1 <= y0)
+        return none;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
 
 SDL_Texture* SpriteCache::Find(const Key& key) {
     auto it = entries_.find(key);
@@ -298,18 +343,23 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
     surface = Stretch(surface, swap ? key.h : key.w, swap ? key.w : key.h);
     surface = TurnClockwise(surface, key.turns);
     bool opaque = AllOpaque(surface);
+    const int inset = opaque ? 0 : SeeThroughInset(surface);
+    const bool hasInside = !opaque && 2 * inset < std::min(surface->w, surface->h);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture)
         return nullptr;
     if (opaque)
         opaque_.insert(texture);
+    if (hasInside)
+        opaqueInset_[texture] = inset;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     while (entries_.size() >= capacity_ && !lru_.empty()) {
         auto old = entries_.find(lru_.back());
         if (old != entries_.end()) {
             opaque_.erase(old->second.texture);
+            opaqueInset_.erase(old->second.texture);
             // The frame being recorded may already use it: it goes once that frame is drawn.
             retired_.push_back(old->second.texture);
             entries_.erase(old);

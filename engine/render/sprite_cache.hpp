@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL.h>
+
 #include <cstdint>
 #include <list>
 #include <map>
@@ -6,9 +8,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace engine {
 
@@ -32,6 +31,10 @@ class SpriteCache {
                      bool exact = false);
     /// True when every pixel of the texture is opaque, so it can be copied without blending.
     bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
+    /// The screen pixels that copying the texture unturned into `dst` fills with its opaque inside (a
+    /// panel's face within its rounded, see-through edge): what lies beneath them does not show. Empty
+    /// when the texture has no such inside.
+    SDL_Rect OpaqueInside(SDL_Texture* texture, const SDL_FRect& dst) const;
     /// The pixel size a request is rasterized at: the smallest step at or above `px`.
     static int Bucket(int px);
 
@@ -76,6 +79,8 @@ class SpriteCache {
     std::unordered_map<std::string, std::string> paths_;  // the file each source was read from
     std::set<std::string> failed_;
     std::set<SDL_Texture*> opaque_;
+    /// Per texture with an opaque inside: how many pixels of its edge all round may see through.
+    std::unordered_map<SDL_Texture*, int> opaqueInset_;
     uint64_t rasterizations_ = 0;
     uint64_t drops_ = 0;
     std::vector<SDL_Texture*> retired_;

@@ -55,11 +55,14 @@ Bounds SpriteRenderer::bounds() const {
     return Bounds{{p.x, p.y}, {std::fabs(size.x * s.x), std::fabs(size.y * s.y)}};
 }
 
-std::vector<SpriteRenderer*> SpriteRenderer::DrawList(const Scene& scene) {
+std::vector<SpriteRenderer*> SpriteRenderer::DrawList(
+    const Scene& scene, const std::function<bool(const SpriteRenderer&)>& shown) {
     std::vector<SpriteRenderer*> out;
     for (SpriteRenderer* r : AllRenderers()) {
         GameObject* go = r->gameObject();
         if (!r->enabled || r->sprite.empty() || !go || &go->scene() != &scene || !go->activeInHierarchy())
+            continue;
+        if (shown && !shown(*r))
             continue;
         out.push_back(r);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,11 @@ class SpriteRenderer : public Component {
     /// Creation order, for stable draw order among equal sorting orders.
     uint64_t serial() const { return serial_; }
 
-    /// Every renderer that may draw in `scene` now (active object, enabled, a sprite set), in draw order.
-    static std::vector<SpriteRenderer*> DrawList(const class Scene& scene);
+    /// Every renderer that may draw in `scene` now (active object, enabled, a sprite set), in draw order;
+    /// with `shown`, only those it keeps, left out before the order is sorted (the sprites off the screen
+    /// cost no sorting).
+    static std::vector<SpriteRenderer*> DrawList(
+        const class Scene& scene, const std::function<bool(const SpriteRenderer&)>& shown = {});
 
     static void DeclareFields(FieldTable<SpriteRenderer>& t);
 

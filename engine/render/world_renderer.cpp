@@ -48,28 +48,40 @@ void WorldRenderer::Record(const Scene& scene, int width, int height, SDL_Color 
     view.background = background;
     // Sprites just off the screen are passed on as well, so that the chunks know them before they show.
     const float margin = chunks_.enabled() ? static_cast<float>(ChunkCache::kTrackMargin) : 0.0f;
+    // Where a sprite lands on the screen at its drawn size; false when it is too small to show, or wholly
+    // off the screen (the bounding circle is enough).
+    struct Placed {
+        float wPx, hPx, cx, cy;
+    };
+    auto place = [&](const SpriteRenderer& r, Placed& at) {
+        Vector3 p = DrawnPosition(r);
+        Vector3 s = r.transform().lossyScale();
+        at.wPx = std::fabs(r.size.x * s.x) * ppu;
+        at.hPx = std::fabs(r.size.y * s.y) * ppu;
+        if (!(at.wPx >= 0.5f && at.hPx >= 0.5f))
+            return false;  // too small to show, or a scale gone NaN
+        // A sprite scaled past what the renderer may copy at once is drawn at the largest size, in its
+        // proportions.
+        if (float side = std::max(at.wPx, at.hPx); side > RenderLimits::kMaxDrawnSide) {
+            at.wPx *= RenderLimits::kMaxDrawnSide / side;
+            at.hPx *= RenderLimits::kMaxDrawnSide / side;
+        }
+        at.cx = halfW + (p.x - cpos.x) * ppu;
+        at.cy = halfH - (p.y - cpos.y) * ppu;  // renderer y grows downwards
+        float reach = 0.5f * std::sqrt(at.wPx * at.wPx + at.hPx * at.hPx) + margin;
+        return !(at.cx + reach < 0 || at.cx - reach > static_cast<float>(width) || at.cy + reach < 0 ||
+                 at.cy - reach > static_cast<float>(height));
+    };
     worldSprites_.clear();
-    for (SpriteRenderer* r : SpriteRenderer::DrawList(scene)) {
+    // Only the sprites on the screen are put in drawing order: a large mine's others cost no sorting.
+    Placed at{};
+    for (SpriteRenderer* r :
+         SpriteRenderer::DrawList(scene, [&](const SpriteRenderer& sr) { return place(sr, at); })) {
+        place(*r, at);
         const Transform& t = r->transform();
         Vector3 p = DrawnPosition(*r);
         Vector3 s = t.lossyScale();
-        float wPx = std::fabs(r->size.x * s.x) * ppu;
-        float hPx = std::fabs(r->size.y * s.y) * ppu;
-        if (!(wPx >= 0.5f && hPx >= 0.5f))
-            continue;  // too small to show, or a scale gone NaN
-        // A sprite scaled past what the renderer may copy at once is drawn at the largest size, in its
-        // proportions.
-        if (float side = std::max(wPx, hPx); side > RenderLimits::kMaxDrawnSide) {
-            wPx *= RenderLimits::kMaxDrawnSide / side;
-            hPx *= RenderLimits::kMaxDrawnSide / side;
-        }
-        float cx = halfW + (p.x - cpos.x) * ppu;
-        float cy = halfH - (p.y - cpos.y) * ppu;  // renderer y grows downwards
-        // Skip sprites wholly off the screen (the bounding circle is enough).
-        float reach = 0.5f * std::sqrt(wPx * wPx + hPx * hPx) + margin;
-        if (cx + reach < 0 || cx - reach > static_cast<float>(width) || cy + reach < 0 ||
-            cy - reach > static_cast<float>(height))
-            continue;
+        const float wPx = at.wPx, hPx = at.hPx, cx = at.cx, cy = at.cy;
         ChunkCache::Sprite out;
         out.id = r->serial();
         out.flip = (s.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.y < 0 ? SDL_FLIP_VERTICAL : 0);

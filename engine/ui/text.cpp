@@ -140,6 +140,7 @@ void Text::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
                                       : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                  : TTF_WRAPPED_ALIGN_RIGHT);
         ++g_glyphRenders;
+        render_ = g_glyphRenders;
         cachedText_ = text;
         std::string shown = Drawable(text, font, wrapW, gameObject() ? gameObject()->name : std::string());
         SDL_Surface* s =
@@ -175,7 +176,7 @@ void Text::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
                                          {e, e}, {-e, e}, {e, -e}, {-e, -e}};
             for (const auto& o : offsets)
                 ctx.list->Copy(texture_, nullptr, SDL_FRect{dst.x + o[0], dst.y + o[1], w, h}, tint,
-                               SDL_BLENDMODE_BLEND);
+                               SDL_BLENDMODE_BLEND, 0.0, SDL_FLIP_NONE, nullptr, render_);
         }
     }
     if (shadowColor.a > 0.0f) {
@@ -184,10 +185,10 @@ void Text::Draw(UiDrawContext& ctx, const UiPlacement& placement) {
         ctx.list->Copy(texture_, nullptr, under,
                        SDL_Color{byte(shadowColor.r), byte(shadowColor.g), byte(shadowColor.b),
                                  byte(shadowColor.a * c.a)},
-                       SDL_BLENDMODE_BLEND);
+                       SDL_BLENDMODE_BLEND, 0.0, SDL_FLIP_NONE, nullptr, render_);
     }
     ctx.list->Copy(texture_, nullptr, dst, SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)},
-                   SDL_BLENDMODE_BLEND);
+                   SDL_BLENDMODE_BLEND, 0.0, SDL_FLIP_NONE, nullptr, render_);
 }
 
 }  // namespace engine

@@ -63,6 +63,8 @@ class Text : public Graphic {
                                 const std::string& object);
 
     SDL_Texture* texture_ = nullptr;
+    /// Which render of the glyphs the texture holds: a texture made where a freed one was is not it.
+    uint64_t render_ = 0;
     uint64_t generation_ = 0;
     std::string cachedText_;
     int cachedPx_ = 0;

@@ -96,6 +96,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     UiDrawContext::NextGeneration();
     w->sprites_ = std::make_unique<SpriteCache>(w->renderer_);
     w->chunks_ = std::make_unique<ChunkCache>(w->renderer_, SDL_GetWindowPixelFormat(w->window_));
+    w->layers_ = std::make_unique<LayerCache>(w->renderer_, SDL_GetWindowPixelFormat(w->window_));
     w->world_ = std::make_unique<WorldRenderer>(*w->sprites_, *w->chunks_);
     w->fonts_ = std::make_unique<FontLibrary>();  // throws with the font paths tried
     w->saveNotice_ = std::make_unique<NoticeLine>();
@@ -105,6 +106,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
 
 Window::~Window() {
     world_.reset();
+    layers_.reset();
     chunks_.reset();
     sprites_.reset();
     saveNotice_.reset();
@@ -191,6 +193,7 @@ void Window::PollEvents(RunContext& run) {
             case SDL_RENDER_DEVICE_RESET:
                 mustRedraw_ = true;
                 chunks_->Clear();  // the chunks' pixels are gone
+                layers_->Clear();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -267,11 +270,13 @@ void Window::RecordFrame(const Scene* scene) {
     }
     // Any texture made while recording (or a freed one's address reused) makes the frame new.
     list_.SetTextureSerial(sprites_->rasterizations() + Text::glyphRenders());
+    layers_->Track(list_, sprites_->drops());
 }
 
 void Window::DrawFrame(const Scene* scene) {
     RecordFrame(scene);
-    list_.Replay(renderer_);
+    // Drawn whole: a window open comes from its kept textures.
+    layers_->Compose(list_, width_, height_, *sprites_).Replay(renderer_);
     sprites_->ReleaseRetired();
 }
 
@@ -293,7 +298,7 @@ void Window::Render(RunContext& run) {
         for (const SDL_Rect& a : areas)
             list_.Replay(renderer_, &a);
     } else {
-        list_.Replay(renderer_);
+        layers_->Compose(list_, width_, height_, *sprites_).Replay(renderer_);
     }
     sprites_->ReleaseRetired();
     SDL_RenderPresent(renderer_);

@@ -7,6 +7,7 @@
 #include "engine/core/engine_module.hpp"
 #include "engine/render/chunk_cache.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/layer_cache.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -66,6 +67,9 @@ class Window : public EngineModule {
     /// The still parts of the world kept as textures (on by default; off draws every sprite each frame,
     /// with the same picture).
     ChunkCache& chunks() { return *chunks_; }
+    /// The still bottom of the frame (a window open over a still world) kept as one texture (on by
+    /// default; off draws every command each frame, with the same picture).
+    LayerCache& layers() { return *layers_; }
     FontLibrary& fonts() { return *fonts_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -86,6 +90,7 @@ class Window : public EngineModule {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<ChunkCache> chunks_;
+    std::unique_ptr<LayerCache> layers_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<NoticeLine> saveNotice_;  ///< shown over everything while progress cannot be saved

@@ -23,11 +23,17 @@ constexpr int32_t kSurfaceStride = 8;
 /// for town.
 constexpr int32_t kLaddersHome = 4;
 constexpr int32_t kEnergyHome = 10;
-/// A pack of ladders is bought whenever fewer than this are left: the deep mines use many.
+/// A pack of ladders is bought ahead of need whenever fewer than this are left (the deep mines use
+/// many)...
 constexpr int32_t kLaddersRestock = 16;
+/// ...while the ticket still needs at least this many packs' worth of coins.
+constexpr int32_t kLaddersAheadNeed = 5;
 /// What exploring away from the rows where he has seen gold counts against a way into the fog, in
 /// seconds: gold lies in seams, and the country rock between them holds none.
 constexpr float kBarrenRowSeconds = 30.0f;
+/// What a way into the fog down an old working counts for, in seconds: it is walked, not dug, and leads
+/// to where the old miners found gold.
+constexpr float kOldWorkingSeconds = 15.0f;
 /// How far off a building he stands before tapping it, so that he walks in.
 constexpr float kBuildingOff = 3.0f;
 
@@ -95,6 +101,14 @@ class Decider {
     bool BySeam(int32_t y) const {
         const std::set<int32_t>& rows = memory_.goldRows;
         return rows.empty() || rows.count(y - 1) || rows.count(y) || rows.count(y + 1);
+    }
+    /// Whether some of the fog beside (x, y) lies in or beside a seam's row: what exploring there uncovers.
+    bool FogBySeam(int32_t x, int32_t y) const {
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+            if (view_.Inside(x + dx, y + dy) && view_.At(x + dx, y + dy).kind == MineView::Kind::Fog &&
+                BySeam(y + dy))
+                return true;
+        return false;
     }
     /// The walk back to the bank from (x, y): along the surface to its column, then up the rows between.
     float SecondsBack(int32_t x, int32_t y) const {
@@ -190,9 +204,11 @@ class Decider {
                 if (!mine.Reaches(x, y) || view_.At(x, y).kind == MineView::Kind::Fog || AtMiner(x, y) ||
                     !ByFog(x, y) || memory_.untappable.count(mine.Index(x, y)))
                     continue;
-                // Prefer what is near, along the seams he has found, and keep to one shaft.
+                // Prefer what is near, along the seams he has found or down an old working (the old miners
+                // dug where there was gold), and keep to one shaft.
                 float t = mine.SecondsTo(x, y) + kBankDistanceWeight * SecondsBack(x, y) +
-                          (BySeam(y) ? 0.0f : kBarrenRowSeconds);
+                          (FogBySeam(x, y) ? 0.0f : kBarrenRowSeconds) -
+                          (view_.At(x, y).oldLadder ? kOldWorkingSeconds : 0.0f);
                 if (t < nearest) {
                     nearest = t;
                     best = {x, y};
@@ -352,15 +368,20 @@ void PlanShopping(const MineView::Counters& c, BotMemory& memory) {
         shopping.insert(shopping.end(), {"ShopItemEnergy", "ShopEnergyBuyCoins", "ShopBackButton"});
         coins -= Manager::priceEnergy;
     }
-    // Early in a mine a wider lamp pays back many times: every step shows more of the mine, so fewer
-    // digs go blind. (Played over many seeds, the pick and the boots cost more coins than they save time.)
-    if (memory.upgradesBought < 1 && need > 15 * Manager::GoldPrice &&
-        coins >= Manager::priceLampCoins + Manager::priceEnergy) {
+    // A wider lamp pays back many times: every step shows more of the mine, so fewer digs go blind. It is
+    // bought on the first visit however little the ticket still needs, since in a poor seam finding what
+    // little gold there is decides the mine. (Played over many seeds, the pick and the boots cost more
+    // coins than they save time.)
+    if (memory.upgradesBought < 1 && need > 0 && coins >= Manager::priceLampCoins + Manager::priceEnergy) {
         shopping.insert(shopping.end(), {"ShopItemLamp", "ShopLampBuyCoins", "ShopBackButton"});
         coins -= Manager::priceLampCoins;
         ++memory.upgradesBought;
     }
-    if (c.ladders < kLaddersRestock && coins >= Manager::priceLadderCoins) {
+    // Short of them he buys a pack; ahead of need only while the ticket is still far off, since near the
+    // end of a poor mine the coins of a pack may be the ones the ticket lacks.
+    bool laddersWanted = c.ladders < kLaddersHome || (c.ladders < kLaddersRestock &&
+                                                      need >= kLaddersAheadNeed * Manager::priceLadderCoins);
+    if (laddersWanted && coins >= Manager::priceLadderCoins) {
         shopping.insert(shopping.end(), {"ShopItemLadder", "ShopLadderBuyCoins", "ShopBackButton"});
         coins -= Manager::priceLadderCoins;
     }

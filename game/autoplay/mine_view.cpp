@@ -76,6 +76,9 @@ MineView MineView::FromRows(const std::vector<std::string>& rows, const Counters
                 case 'L':
                     c = Cell{Kind::Empty, 0, 0, true};
                     break;
+                case 'O':
+                    c = Cell{Kind::Empty, 0, 0, true, true};
+                    break;
                 case 'd':
                     c = Cell{Kind::Block, 1, 0};
                     break;
@@ -173,8 +176,10 @@ std::optional<MineView> MineView::Look(const engine::Scene& scene, const Sources
             continue;
         // An old ladder of an abandoned working carries a block of no gold that no one digs: its cell is
         // an open shaft with a ladder, which the ladder pass below marks.
-        if (ladderLayer >= 0 && b->gameObject()->layer == ladderLayer)
+        if (ladderLayer >= 0 && b->gameObject()->layer == ladderLayer) {
+            v.cells_[v.Index(x, y)].oldLadder = true;
             continue;
+        }
         Cell& c = v.cells_[v.Index(x, y)];
         c.kind = Kind::Block;
         c.moveCost = b->moveCost;

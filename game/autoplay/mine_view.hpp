@@ -29,6 +29,8 @@ class MineView {
         int32_t moveCost = 0;   ///< of a block
         int32_t goldValue = 0;  ///< of a block (its sprite shows it)
         bool ladder = false;
+        /// The ladder is an old one of an abandoned working, not one the miner set down.
+        bool oldLadder = false;
     };
     /// The counters of the top bar, as their labels read.
     struct Counters {
@@ -72,8 +74,8 @@ class MineView {
     }
 
     /// A view drawn from text, for tests and benchmarks: `rows` top row first, one character a cell:
-    /// '.' open, 'L' open with a ladder, 'd' dirt, '1'..'3' gold of that value, 's' stone, '#' wall, '~'
-    /// fog, 'M' the miner (open). Counters as given.
+    /// '.' open, 'L' open with a ladder, 'O' open with an old working's ladder, 'd' dirt, '1'..'3' gold of
+    /// that value, 's' stone, '#' wall, '~' fog, 'M' the miner (open). Counters as given.
     static MineView FromRows(const std::vector<std::string>& rows, const Counters& counters);
 
     int32_t width() const { return width_; }

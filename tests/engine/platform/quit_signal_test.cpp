@@ -1,5 +1,6 @@
-// SIGTERM ends the real game: at once and in order when its frames run, and within a second when a
-// frame is stuck rasterizing many large pictures, with a line saying it did not wait.
+// SIGTERM ends the real game in order: between frames, and also during a frame that rasterizes many
+// large pictures, which watches for it. Work that does not watch is stopped by the watchdog with a line
+// saying it did not wait.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/quit_signal.hpp"
 #include "tests/support/read_text.hpp"
 #include "tests/support/temp_content.hpp"
 
@@ -99,19 +101,33 @@ TEST(QuitSignal, EndsTheGameInOrderBetweenFrames) {
     EXPECT_EQ(e.err.find("stopped without waiting"), std::string::npos) << e.err;
 }
 
-TEST(QuitSignal, EndsTheGameWithinASecondWhileAFrameIsStuckRasterizing) {
+TEST(QuitSignal, EndsTheGameInOrderDuringAFrameOfManyLargePictures) {
     testsupport::TempDir dir;
     // Thirty of the slowest pictures the limits allow, drawn 4096 pixels wide (each over a second there):
-    // the first frame takes most of a minute.
+    // the first frame would take most of a minute. Whether the signal comes just before that frame or
+    // in it, the game ends in order, without the watchdog.
     WriteScene(dir, 30, 60);
     const std::string heaviest = testsupport::HeaviestSprite();
     ASSERT_FALSE(heaviest.empty());
     for (int i = 0; i < 30; ++i)
         dir.Write("sprites/p" + std::to_string(i) + ".svg", heaviest);
     Ended e = TerminateWhilePlaying(dir);
-    EXPECT_EQ(e.code, 128 + SIGTERM) << e.err;
-    EXPECT_NE(e.err.find("tarrowby: SIGTERM: the game did not end within a second (a frame is still busy); "
-                         "stopped without waiting"),
-              std::string::npos)
-        << e.err;
+    EXPECT_EQ(e.code, 0) << e.err;
+    EXPECT_EQ(e.err.find("stopped without waiting"), std::string::npos) << e.err;
+}
+
+TEST(QuitSignalDeathTest, StopsWorkThatNeverComesBackWithinItsGrace) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            engine::platform::QuitSignal::Install();
+            ::raise(SIGTERM);
+            // A frame that never returns to the loop and never looks at the window.
+            for (;;)
+                ::pause();
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM),
+        "tarrowby: SIGTERM: the game did not end within a second \\(a frame is still busy\\); stopped "
+        "without "
+        "waiting");
 }

@@ -22,15 +22,9 @@
 #include "tests/support/temp_content.hpp"
 
 using namespace engine;
+using testsupport::ReadBack;
 
 namespace {
-
-std::vector<uint32_t> ReadBack(const Window& w) {
-    std::vector<uint32_t> px(static_cast<size_t>(w.width()) * static_cast<size_t>(w.height()));
-    EXPECT_EQ(SDL_RenderReadPixels(w.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w.width() * 4),
-              0);
-    return px;
-}
 
 /// Runs one frame, then draws the scene as it stands with the chunks and again with every sprite drawn
 /// live, and returns "" when the two pictures are equal, else where they differ.

@@ -1,5 +1,6 @@
 // The recorded frame: what counts as a change between two frames, and where the screen must be drawn
-// again, for copies whose texture was redrawn (a new content version) and copies clipped to a rectangle.
+// again, for copies whose texture was redrawn (a new content version) or replaced by another, and copies
+// clipped to a rectangle.
 #include "engine/render/draw_list.hpp"
 
 #include <SDL.h>
@@ -72,6 +73,22 @@ TEST(DrawList, ARedrawnTextureOrAnotherClipIsAChangeLimitedToWhereTheCopyReaches
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0].x, 120) << "nothing left of the clip";
     EXPECT_EQ(areas[0].x + areas[0].w, 175);
+
+    // Another texture in its place, a pixel wider (a drifting sprite's exact size as its edges round),
+    // blended now: drawn again where either copy reaches, not the whole screen.
+    SDL_Texture* wider =
+        SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 65, 64);
+    ASSERT_NE(wider, nullptr) << SDL_GetError();
+    DrawList grown;
+    grown.Begin(kSky);
+    grown.Copy(wider, nullptr, SDL_FRect{100, 50, 65, 64}, kWhite, SDL_BLENDMODE_BLEND);
+    areas.clear();
+    ASSERT_TRUE(grown.Damage(shown, 640, 360, areas));
+    ASSERT_EQ(areas.size(), 1u);
+    const SDL_Rect both{99, 49, 67, 66};
+    EXPECT_TRUE(SDL_RectEquals(&areas[0], &both))
+        << areas[0].x << "," << areas[0].y << " " << areas[0].w << "x" << areas[0].h;
+    SDL_DestroyTexture(wider);
 }
 
 TEST(DrawList, AClippedCopyDrawsOnlyInsideItsClip) {

@@ -1,8 +1,10 @@
 #pragma once
 // A headless window over a content folder of the test's own: the engine's layers, a few sprites and one
 // scene, loaded through the real engine.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +21,14 @@ namespace testsupport {
 inline constexpr const char* kSplitSprite =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
        <rect x="0" y="0" width="32" height="64" fill="#ff0000"/><rect x="32" y="0" width="32" height="64" fill="#0000ff"/></svg>)";
+
+/// The window's pixels as drawn now, RGBA, row by row from the top.
+inline std::vector<uint32_t> ReadBack(const engine::Window& w) {
+    std::vector<uint32_t> px(static_cast<size_t>(w.width()) * static_cast<size_t>(w.height()));
+    EXPECT_EQ(SDL_RenderReadPixels(w.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w.width() * 4),
+              0);
+    return px;
+}
 
 struct HeadlessScene : ::testing::Test {
     TempDir dir;

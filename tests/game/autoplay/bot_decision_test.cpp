@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>
@@ -171,6 +172,67 @@ TEST(BotShopping, LaddersShortBuysAPackWhileTheCoinsLast) {
     EXPECT_TRUE(memory.shopping.empty()) << "a coin short of a pack";
 }
 
+// The lamp is bought once, on the first visit with the coins for it and energy, however near the ticket.
+TEST(BotShopping, TheLampOnceWhileTheTicketIsStillToPay) {
+    struct Case {
+        int32_t bank;
+        int32_t upgradesBought;
+        bool buys;
+    };
+    const int32_t lampAndEnergy = game::Manager::priceLampCoins + game::Manager::priceEnergy;
+    const Case cases[] = {
+        {lampAndEnergy, 0, true},       // the first visit, the ticket far off
+        {119, 0, true},                 // a coin short of the ticket
+        {120, 0, false},                // the ticket is paid
+        {lampAndEnergy - 1, 0, false},  // not the coins for it
+        {lampAndEnergy, 1, false},      // had already
+    };
+    for (const Case& k : cases) {
+        MineView::Counters c = Provided();
+        c.gold = 0;
+        c.ladders = 20;
+        c.bank = k.bank;
+        BotMemory memory;
+        memory.upgradesBought = k.upgradesBought;
+        game::PlanShopping(c, memory);
+        bool buys = std::find(memory.shopping.begin(), memory.shopping.end(), "ShopLampBuyCoins") !=
+                    memory.shopping.end();
+        EXPECT_EQ(buys, k.buys) << k.bank << " coins of " << c.ticket << ", " << k.upgradesBought
+                                << " bought before";
+    }
+}
+
+// A pack ahead of need (ten ladders left) is bought while the ticket is far off, not when the coins it
+// costs are nearly all the ticket still lacks; short of ladders he buys one either way.
+TEST(BotShopping, APackAheadOfNeedOnlyWhileTheTicketIsFarOff) {
+    struct Case {
+        int32_t ladders;
+        int32_t bank;
+        bool buys;
+    };
+    const int32_t ticket = 20 * game::Manager::priceLadderCoins;
+    const Case cases[] = {
+        {10, ticket - 5 * game::Manager::priceLadderCoins, true},       // five packs still to earn
+        {10, ticket - 5 * game::Manager::priceLadderCoins + 1, false},  // a coin less than that
+        {3, ticket - game::Manager::priceLadderCoins, true},            // short of them
+        {16, game::Manager::priceLadderCoins, false},                   // enough for now
+    };
+    for (const Case& k : cases) {
+        MineView::Counters c = Provided();
+        c.gold = 0;
+        c.energy = 100;
+        c.ticket = ticket;
+        c.ladders = k.ladders;
+        c.bank = k.bank;
+        BotMemory memory;
+        memory.upgradesBought = 1;  // the lamp is had
+        game::PlanShopping(c, memory);
+        bool buys = std::find(memory.shopping.begin(), memory.shopping.end(), "ShopLadderBuyCoins") !=
+                    memory.shopping.end();
+        EXPECT_EQ(buys, k.buys) << k.ladders << " ladders, " << k.bank << " coins of " << ticket;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -187,10 +249,32 @@ const std::vector<std::string> kTwoWaysIntoTheFog = {
     "~ddddddddd",
 };
 
+/// The miner in the row beside a seam (row 3, where he has seen gold): the block beside him hides only
+/// fog under the seam (row 1); the gallery of the seam row, a few digs off, ends in the seam's own fog
+/// (stone over it keeps the way down from the surface long).
+const std::vector<std::string> kBesideTheSeam = {
+    "..........",  //
+    "Lsssssssss",  //
+    "Ldd...~ddd",  // the seam's gallery, its fog at the end
+    "Mddddddddd",  //
+    "d~dddddddd",  // fog under the block beside him
+    "dddddddddd",
+};
+
+/// A seam (row 2) worked out near the bank, and a shaft of old ladders further along that runs down into
+/// the fog: walked, not dug, it is the way to the gold below.
+const std::vector<std::string> kAnOldWorking = {
+    "M.........",  //
+    "dddddddOdd",  //
+    "~~~~~~~O~~",  //
+    "~~~~~~~~~~",
+};
+
 struct Exploring {
     const char* name;
     std::set<int32_t> goldRows;
     std::pair<int32_t, int32_t> target;
+    const std::vector<std::string>* rows = &kTwoWaysIntoTheFog;
 };
 
 void PrintTo(const Exploring& e, std::ostream* os) {
@@ -199,12 +283,13 @@ void PrintTo(const Exploring& e, std::ostream* os) {
 
 class BotExplores : public ::testing::TestWithParam<Exploring> {};
 
-// Gold lies in seams: once he has seen gold in a row he explores along it, even a few steps further,
-// rather than into the barren rock beside him.
+// Gold lies in seams: once he has seen gold in a row he explores where that uncovers the seam, even a
+// few steps further, rather than into the barren rock beside him; a shaft of old ladders into the fog
+// is a way down worth more than the digs it saves.
 TEST_P(BotExplores, AlongTheRowsWhereHeSawGold) {
     const Exploring& e = GetParam();
     MineView::Counters c = Provided();
-    MineView view = MineView::FromRows(kTwoWaysIntoTheFog, c);
+    MineView view = MineView::FromRows(*e.rows, c);
     BotSight sight{view};
     sight.bank = BotSight::Building{0.0f, true};
     sight.shop = BotSight::Building{4.0f, true};
@@ -220,13 +305,15 @@ TEST_P(BotExplores, AlongTheRowsWhereHeSawGold) {
     EXPECT_EQ(*memory.target, e.target);
 }
 
-INSTANTIATE_TEST_SUITE_P(Situations, BotExplores,
-                         ::testing::Values(Exploring{"NoGoldSeenYetTheNearestWay", {}, {0, 1}},
-                                           Exploring{"GoldSeenInTheGalleryRow", {3}, {5, 3}},
-                                           Exploring{"GoldSeenBesideTheGalleryRow", {4}, {5, 3}},
-                                           Exploring{"GoldSeenDownWhereHeStands", {1}, {0, 1}}),
-                         [](const ::testing::TestParamInfo<Exploring>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Situations, BotExplores,
+    ::testing::Values(Exploring{"NoGoldSeenYetTheNearestWay", {}, {0, 1}},
+                      Exploring{"GoldSeenInTheGalleryRow", {3}, {5, 3}},
+                      Exploring{"GoldSeenBesideTheGalleryRow", {4}, {5, 3}},
+                      Exploring{"GoldSeenDownWhereHeStands", {1}, {0, 1}},
+                      // What counts is the fog a way uncovers, not the row it starts in.
+                      Exploring{"TheSeamsFogNotTheRockUnderIt", {3}, {5, 3}, &kBesideTheSeam},
+                      Exploring{"DownAnOldWorking", {2}, {7, 1}, &kAnOldWorking}),
+    [](const ::testing::TestParamInfo<Exploring>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -34,17 +34,19 @@ TEST_F(MineViewOfMine3, ReadsTheTopRowAsAPlayerSeesIt) {
         game::MineView::Kind kind;
         bool ladder;
         int gold;
+        bool oldLadder = false;
     };
     const Case cases[] = {
-        {6, game::MineView::Kind::Empty, true, 0},   // the old shaft: open, with its ladder
-        {4, game::MineView::Kind::Block, false, 3},  // placed gold
-        {2, game::MineView::Kind::Block, false, 0},  // placed dirt
+        {6, game::MineView::Kind::Empty, true, 0, true},  // the old shaft: open, with its old ladder
+        {4, game::MineView::Kind::Block, false, 3},       // placed gold
+        {2, game::MineView::Kind::Block, false, 0},       // placed dirt
     };
     for (const Case& c : cases) {
         const game::MineView::Cell& cell = seen->At(c.x, top);
         EXPECT_EQ(cell.kind, c.kind) << "column " << c.x;
         EXPECT_EQ(cell.ladder, c.ladder) << "column " << c.x;
         EXPECT_EQ(cell.goldValue, c.gold) << "column " << c.x;
+        EXPECT_EQ(cell.oldLadder, c.oldLadder) << "column " << c.x;
     }
 }
 
