@@ -322,11 +322,13 @@ class Session {
     void StartDemo() {
         engine_->store().BeginScratch();
         demo_ = std::make_unique<game::AutoplayBot>(game::AutoplayBot::Options{});
+        game::AttractMode::SetDemoPlaying(true);
         idle_ = 0.0f;
     }
 
     void EndDemo(bool toTitle) {
         demo_.reset();
+        game::AttractMode::SetDemoPlaying(false);
         engine_->store().EndScratch();
         // The tap that ended the demo only ends it: it presses nothing on the way back.
         SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);

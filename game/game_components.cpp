@@ -3,6 +3,7 @@
 
 #include "engine/core/component_registry.hpp"
 #include "game/autoplay/attract_mode.hpp"
+#include "game/autoplay/demo_label.hpp"
 #include "game/frontend/button_click_sound.hpp"
 #include "game/frontend/continue_mine_button.hpp"
 #include "game/frontend/help_text.hpp"
@@ -20,6 +21,7 @@
 #include "game/gameplay/find_sparkle.hpp"
 #include "game/gameplay/foots.hpp"
 #include "game/gameplay/gameplay_manager.hpp"
+#include "game/gameplay/mine_card.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/gameplay/tap_mark.hpp"
 #include "game/gameplay/time_left_display.hpp"
@@ -104,6 +106,9 @@ void RegisterGameComponents() {
     RegisterComponent<CoinsMissing>("CoinsMissing");
     RegisterComponent<ShopItemLevel>("ShopItemLevel");
     RegisterComponent<TimeLeftDisplay>("TimeLeftDisplay");
+    RegisterComponent<MineCard>("MineCard");
+    RegisterComponent<DemoLabel>("DemoLabel");
+    RegisterComponent<TapToStart>("TapToStart");
     RegisterComponent<Back>("Back");
     RegisterComponent<Paused>("Paused");
     RegisterComponent<DigHintDesc>("DigHintDesc");

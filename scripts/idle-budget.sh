@@ -33,6 +33,7 @@ press HelpPage2Next
 press HelpPage3Next
 press HelpPage4Next
 press HelpPage5Close
+press MineCard
 wait 1'
 printf '%s\n' "$close_tutorial" > "$work/start.txt"
 printf '%s\nwait 10\n' "$close_tutorial" > "$work/still.txt"

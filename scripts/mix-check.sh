@@ -23,6 +23,7 @@ press HelpPage2Next
 press HelpPage3Next
 press HelpPage4Next
 press HelpPage5Close
+press MineCard
 wait 1
 # dig down, sideways to the 3-unit gold, then down through the fog
 tap-cell 2 15

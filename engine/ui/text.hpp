@@ -46,6 +46,8 @@ class Text : public Graphic {
     /// Size of the last rendered text in screen pixels (0 before the first draw).
     int renderedWidth() const { return texW_; }
     int renderedHeight() const { return texH_; }
+    /// The font's size in screen pixels at the last draw, all scales applied (0 before the first draw).
+    int renderedFontPixels() const { return cachedPx_; }
     /// Where the glyphs were last drawn, in screen pixels (origin bottom-left), outline not included;
     /// empty before the first draw.
     Rect renderedRect() const { return drawnRect_; }

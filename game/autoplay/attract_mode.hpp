@@ -12,6 +12,11 @@ class AttractMode : public engine::Behaviour {
     /// Seconds without a tap or a key before the demo starts; 0 or less: never.
     float idleSeconds = 60.0f;
 
+    /// Whether the demo plays in this run now (the scenes' demo labels show it).
+    static bool DemoPlaying();
+    /// Told by the run that owns the window when the demo starts and ends.
+    static void SetDemoPlaying(bool playing);
+
     static void DeclareFields(engine::FieldTable<AttractMode>& t);
 };
 

@@ -1,4 +1,5 @@
-// How the built-in player works the windows of a mine: the tutorial, the pause, the end of the mine,
+// How the built-in player works the windows of a mine: the tutorial, the mine's card, the pause, the end
+// of the mine,
 // and the town's bank, shop and carriage.
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ bool AutoplayBot::StepWindows(engine::Scene& scene, const MineView& view) {
                 Press(scene, button->name);
                 return true;
             }
+        return true;
+    }
+    if (Shown(scene, "MineCard")) {
+        // The mine's card: read at a glance and tapped away, which starts the clock.
+        Press(scene, "MineCard");
         return true;
     }
     if (Shown(scene, "LevelEndWindow")) {

@@ -10,6 +10,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/i18n/texts.hpp"
 #include "game/state/prefs_manager.hpp"
 
 namespace game {
@@ -22,8 +23,12 @@ void StartMineButton::DeclareFields(engine::FieldTable<StartMineButton>& t) {
         .Field("activeColor", &StartMineButton::activeColor)
         .Field("inactiveColor", &StartMineButton::inactiveColor)
         .Field("inactiveStarColor", &StartMineButton::inactiveStarColor)
+        .Field("padlock", &StartMineButton::padlock)
+        .Field("lockedMessage", &StartMineButton::lockedMessage)
+        .RangedField("messageSeconds", &StartMineButton::messageSeconds, 0.5f, 60.0f)
         .ReadOnly<int32_t>("isThisLevelUnlocked",
-                           [](const StartMineButton& b) { return b.isThisLevelUnlocked; });
+                           [](const StartMineButton& b) { return b.isThisLevelUnlocked; })
+        .Operation("ShowHowToOpen", &StartMineButton::ShowHowToOpen);
 }
 
 void StartMineButton::Awake() {
@@ -47,6 +52,8 @@ void StartMineButton::Start() {
             img->color = inactiveStarColor;
 
     isThisLevelUnlocked = LevelNumber == 1 ? 1 : PrefsManager::GetLevelUnlocked(LevelNumber);
+    if (engine::GameObject* lock = padlock.get())
+        lock->SetActive(isThisLevelUnlocked <= 0);
     if (isThisLevelUnlocked > 0) {
         if (backImage_)
             backImage_->color = activeColor;
@@ -67,6 +74,25 @@ void StartMineButton::Start() {
         if (stars >= i + 1)
             if (engine::Image* img = earned[i]->get())
                 img->color = activeColor;
+}
+
+void StartMineButton::ShowHowToOpen() {
+    engine::Text* message = lockedMessage.get();
+    if (!message || unlocked())
+        return;
+    // Paying the carriage of a mine opens the next one.
+    const std::string text = Texts::ForDevice().Format("levels.locked", std::to_string(LevelNumber - 1));
+    message->SetText(text);
+    message->gameObject()->SetActive(true);
+    StopAllCoroutines();
+    StartCoroutine(HideMessageLater(text));
+}
+
+engine::Coroutine StartMineButton::HideMessageLater(std::string shown) {
+    co_await engine::WaitForSeconds{messageSeconds};
+    // Another padlock's tap since then owns the message, and hides it in its own time.
+    if (engine::Text* message = lockedMessage.get(); message && message->text == shown)
+        message->gameObject()->SetActive(false);
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/runtime/engine.hpp"
 #include "game/gameplay/camera_controll.hpp"
 #include "game/gameplay/foots.hpp"
+#include "game/gameplay/mine_card.hpp"
 #include "game/gameplay/mine_keeper.hpp"
 #include "game/gameplay/player.hpp"
 #include "game/hud/floating_text_controller.hpp"
@@ -87,7 +88,16 @@ void GameplayManager::Start() {
     Manager::Instance().SetPlayerCanMove(true);
     // A continued mine comes back as it was saved, paused with the pause window open.
     std::optional<double> resumedCountdown = MineKeeper::Current().OnMineStart(*this);
-    SetSlider(resumedCountdown);
+    // A fresh mine opens with its card (after the tutorial) and its clock starts when the card goes; a
+    // continued mine goes on at once, as it was left.
+    if (mineCard && !resumedCountdown) {
+        if (GameObject* card = mineCard->gameObject())
+            card->SetActive(false);
+        cardPending_ = true;
+    } else {
+        clockStarted_ = true;
+        SetSlider(resumedCountdown);
+    }
 
     const TextTable& texts = Texts::ForDevice(lang_);
     notEnoughEnergyTranslate = texts.Get("mine.notEnoughEnergy");
@@ -106,7 +116,17 @@ void GameplayManager::LateUpdate() {
     MineKeeper::Current().OnMineLateUpdate(*this);
 }
 
+void GameplayManager::StartClock() {
+    if (clockStarted_)
+        return;
+    clockStarted_ = true;
+    cardPending_ = false;
+    SetSlider(std::nullopt);
+}
+
 double GameplayManager::countdownElapsed() const {
+    if (!clockStarted_)
+        return 0.0;
     return engine::RunContext::Current().time().time - countdownPassAt_;
 }
 
@@ -436,6 +456,14 @@ void GameplayManager::FixedUpdate() {
 // ---- the dig ----
 
 void GameplayManager::Update() {
+    // The mine's card comes up once the tutorial is closed (by either of its close buttons).
+    if (cardPending_ && !(helpWindow && helpWindow->activeInHierarchy())) {
+        cardPending_ = false;
+        if (MineCard* card = mineCard.get())
+            card->Show();
+        else
+            StartClock();
+    }
     // Sound plays on at time scale 0, but the dig does not: the pick falls silent with the pause.
     engine::AudioSource* a = audioSource_.get();
     if (!a || !digSoundOn_)
@@ -663,6 +691,7 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
         .Field("timeIsUp", &GameplayManager::timeIsUp)
         .Field("pauseWindow", &GameplayManager::pauseWindow)
         .Field("helpWindow", &GameplayManager::helpWindow)
+        .Field("mineCard", &GameplayManager::mineCard)
         .Field("player", &GameplayManager::player_, true)
         .Field("grid", &GameplayManager::grid_, true)
         .Field("path", &GameplayManager::path_, true)
@@ -678,6 +707,7 @@ void GameplayManager::DeclareFields(engine::FieldTable<GameplayManager>& t) {
                                    [](const GameplayManager& g) { return g.travelDestination; })
         .ReadOnly<bool>("canMoveOn", [](const GameplayManager& g) { return g.canMoveOn(); })
         .ReadOnly<bool>("isDigged", [](const GameplayManager& g) { return g.isDigged_; })
+        .ReadOnly<bool>("clockStarted", [](const GameplayManager& g) { return g.clockStarted_; })
         .ReadOnly<float>("digTime", [](const GameplayManager& g) { return g.digTime; })
         .ReadOnly<bool>("isBankClicked", [](const GameplayManager& g) { return g.isBankClicked_; })
         .ReadOnly<bool>("isShopClicked", [](const GameplayManager& g) { return g.isShopClicked_; })

@@ -17,6 +17,7 @@ namespace game {
 
 class Player;
 class CameraControll;
+class MineCard;
 class Grid;
 class Pathfinding;
 
@@ -52,6 +53,8 @@ class GameplayManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> timeIsUp;
     engine::Ref<engine::GameObject> pauseWindow;
     engine::Ref<engine::GameObject> helpWindow;
+    /// The card a fresh mine opens with, after the tutorial; the clock starts when it goes (none: at once).
+    engine::Ref<MineCard> mineCard;
     /// The level's remaining time in seconds; the scene gives the start value.
     float czasPlanszaSek = 180.0f;
     /// The number of this mine.
@@ -92,6 +95,10 @@ class GameplayManager : public engine::Behaviour {
     void ReturnToMainScreen();
     void GotoMainScreen();
     void CloseHelpWindow();
+    /// Starts the mine's countdown, once: called when the mine's card goes.
+    void StartClock();
+    /// Whether the countdown has started.
+    bool clockStarted() const { return clockStarted_; }
     void EnterBank() { isBankClicked_ = true; }
     void LeaveBank() { isBankClicked_ = false; }
     void EnterShop() { isShopClicked_ = true; }
@@ -145,7 +152,7 @@ class GameplayManager : public engine::Behaviour {
     CameraControll* cameraControll() const { return camera_.get(); }
     engine::GameObject* ladderParent() const { return ladderParent_.get(); }
     engine::GameObject* footprintsParent() const { return footprintsParent_.get(); }
-    /// Game seconds since the countdown's last pass.
+    /// Game seconds since the countdown's last pass (0 before it started).
     double countdownElapsed() const;
     const std::string& lang() const { return lang_; }
 
@@ -215,6 +222,9 @@ class GameplayManager : public engine::Behaviour {
     double countdownPassAt_ = 0.0;
     /// The mine's whole time, as the scene gives it.
     float sceneTime_ = 0.0f;
+    /// The countdown has started; the card is still to be shown once the tutorial is closed.
+    bool clockStarted_ = false;
+    bool cardPending_ = false;
     /// Whether taps were taken when the pause window opened.
     bool canMoveBeforePause_ = true;
 };

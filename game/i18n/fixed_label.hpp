@@ -51,6 +51,7 @@ using Prev = KeyedLabel<"window.previous">;
 using TimeIsUpDesc = KeyedLabel<"window.timeIsUp">;
 using DigHintDesc = KeyedLabel<"mine.digHint">;
 using ToSurface = KeyedLabel<"mine.toSurface">;
+using TapToStart = KeyedLabel<"card.tapToStart">;
 
 // The carriage window: the go button, the message when the ride is paid, the caption of the ticket price.
 using Go = KeyedLabel<"carriage.go">;

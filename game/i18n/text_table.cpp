@@ -16,6 +16,8 @@ constexpr std::string_view kKeys[] = {
     "menu.share",
     "menu.quit",
     "menu.continueMine",
+    // The level select's answer to a tap on a closed mine ("{0}" is the mine whose carriage opens it).
+    "levels.locked",
     "options.music",
     "options.soundEffects",
     "options.showTutorial",
@@ -72,6 +74,13 @@ constexpr std::string_view kKeys[] = {
     "mine.diamond",
     "mine.digHint",
     "mine.toSurface",
+    // The card a mine opens with ("{0}": the ticket's coins; the time as the clock shows it), under its
+    // title "Mine {0}" (ending.mine).
+    "card.ticket",
+    "card.time",
+    "card.tapToStart",
+    // Over the title screen and the mines while the built-in player plays a demo.
+    "demo.label",
     // The tutorial pages; the last one is followed by the feedback address.
     "help.page1",
     "help.page2",

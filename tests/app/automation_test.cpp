@@ -210,7 +210,7 @@ TEST(Automation, WithoutDrawingTheGamePlaysTheSame) {
     // The same taps on the same mine, drawn and not drawn: every object ends up in the same state.
     const std::string script =
         "frames 3\npress HelpPage1Next\npress HelpPage2Next\npress HelpPage3Next\npress HelpPage4Next\n"
-        "press HelpPage5Close\ntap-cell 3 15\nwait 4\ndump\ntap-cell 3 13\nwait 8\ndump\n";
+        "press HelpPage5Close\npress MineCard\ntap-cell 3 15\nwait 4\ndump\ntap-cell 3 13\nwait 8\ndump\n";
     dir.Write("play.txt", script);
     std::vector<std::vector<nlohmann::json>> runs;
     for (const char* mode : {"", "--no-render"}) {

@@ -175,8 +175,9 @@ TEST_F(SynthOutput, EverySoundIsPcmOfTheRightLengthAndLevel) {
         double minPeakDb;
         double maxPeakDb;
     };
-    // effects peak near -3 dBFS; the music sits lower, near -6 dBFS, under them
-    const std::array<Case, 8> cases{{
+    // effects peak near -3 dBFS; the music sits lower, near -6 dBFS, under them, and the clock's tick
+    // lower still, near -12 dBFS
+    const std::array<Case, 9> cases{{
         {"dig.wav", 1.4, 1.8, -4.5, -1.5},
         {"gold.wav", 0.5, 0.7, -4.5, -1.5},
         {"coin.wav", 0.1, 0.2, -4.5, -1.5},
@@ -184,6 +185,7 @@ TEST_F(SynthOutput, EverySoundIsPcmOfTheRightLengthAndLevel) {
         {"chime.wav", 0.7, 0.9, -4.5, -1.5},
         {"click.wav", 0.04, 0.08, -4.5, -1.5},
         {"refuse.wav", 0.25, 0.35, -4.5, -1.5},
+        {"tick.wav", 0.03, 0.07, -13.5, -10.5},
         {"music.wav", 24.0, 32.0, -7.0, -5.0},
     }};
     for (const Case& c : cases) {
@@ -274,7 +276,7 @@ TEST_F(SynthOutput, SameBuildWritesTheSameFiles) {
                   ReadBytes(std::filesystem::path(again.path()) / entry.path().filename()))
             << entry.path().filename() << " changed between runs";
     }
-    EXPECT_EQ(compared, 8);
+    EXPECT_EQ(compared, 9);
 }
 
 TEST(Synth, BadCommandLineFailsWithAMessage) {

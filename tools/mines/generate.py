@@ -256,6 +256,8 @@ def build(mine1, mine):
     gm = component(find(objs, "GameplayManager"), "GameplayManager")
     gm["nrPoziomu"] = mine.number
     gm["czasPlanszaSek"] = level_time(mine, cells)
+    # The card the mine opens with names it.
+    component(child(find(objs, "Canvas"), "MineCard"), "MineCard")["mineName"] = mine.name
     return doc
 
 

@@ -30,6 +30,8 @@ Buffer Chime();
 Buffer Click();
 /// A low short thud for a refused action.
 Buffer Refuse();
+/// A short quiet tick, once a second while a mine's clock runs out.
+Buffer Tick();
 /// The looping Wild West tune: plucked arpeggios over I-IV-V, a trotting clip-clop and a whistled tune.
 Buffer Music();
 

@@ -8,6 +8,8 @@ namespace synth {
 namespace {
 
 constexpr float kEffectsPeak = 0.7f;  // about -3 dBFS
+// The clock's tick in the last seconds sounds under everything else: heard, never in the way.
+constexpr float kTickPeak = 0.25f;  // about -12 dBFS
 
 constexpr std::array<Partial, 4> kPickMetal{{
     {1.0f, 0.5f, 0.09f},
@@ -121,8 +123,20 @@ Buffer Refuse() {
     return out;
 }
 
+Buffer Tick() {
+    Noise noise(0x71C4u);
+    Buffer out(Samples(0.05f), 0.0f);
+    // A pocket watch's tick: a small high knock with a dry edge, and a softer echo of it just after.
+    Mix(out, Knock(2600.0f, 0.03f, 0.1f, 0.005f, 0.5f, noise), 0, 1.0f);
+    Mix(out, Knock(1900.0f, 0.02f, 0.1f, 0.002f, 0.3f, noise), Samples(0.012f), 0.35f);
+    out.resize(Samples(0.05f));
+    Fade(out, 0.0005f, 0.015f);
+    Normalize(out, kTickPeak);
+    return out;
+}
+
 std::span<const Patch> Patches() {
-    static constexpr std::array<Patch, 8> kPatches{{
+    static constexpr std::array<Patch, 9> kPatches{{
         {"dig.wav", &Dig},
         {"gold.wav", &Gold},
         {"coin.wav", &Coin},
@@ -130,6 +144,7 @@ std::span<const Patch> Patches() {
         {"chime.wav", &Chime},
         {"click.wav", &Click},
         {"refuse.wav", &Refuse},
+        {"tick.wav", &Tick},
         {"music.wav", &Music},
     }};
     return kPatches;

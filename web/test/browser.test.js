@@ -57,6 +57,13 @@ async function startMine1() {
   await drv.waitForGame(page, 'mine 1 starts', (d) => d.scene === '01_mine1', 600);
 }
 
+/// A fresh mine opens with its card, which a tap takes away (it also goes by itself after 3 s of
+/// game time); waits until it has gone.
+async function closeMineCard() {
+  if (await drv.visible(page, 'MineCard')) await drv.tapObject(page, 'MineCard');
+  await drv.waitForFrames(page, 'the mine\'s card goes', async () => !(await drv.visible(page, 'MineCard')), 300);
+}
+
 /// Taps the gold block nearest the miner and waits until it is dug; returns the dumps before and after.
 async function digNearestGold() {
   const before = await drv.dump(page);
@@ -111,13 +118,15 @@ test('the browser build', async (t) => {
     assert.ok(sky > 0.5, 'the sky is not above the title (' + (sky * 100).toFixed(1) + '%)');
   }));
 
-  await t.test('2. taps on START and mine 1 start the mine; the tutorial closes by taps', () =>
+  await t.test('2. taps on START and mine 1 start the mine; the tutorial and the mine\'s card close by taps', () =>
     step('2 start mine 1', async () => {
       await startMine1();
       for (const button of ['HelpPage1Next', 'HelpPage2Next', 'HelpPage3Next', 'HelpPage4Next', 'HelpPage5Close'])
         await drv.tapWhenVisible(page, button);
       await drv.waitForFrames(page, 'the tutorial closes',
         async () => !(await drv.visible(page, 'HelpPage5Close')), 300);
+      // The mine's card follows the tutorial; the clock starts when it goes.
+      await closeMineCard();
       const d = await drv.dump(page);
       assert.equal(d.prefs.help, 1, 'the tutorial is not stored as seen');
     }));
@@ -161,6 +170,7 @@ test('the browser build', async (t) => {
     step('6 continue after a reload', async () => {
       await openTitle(session.base + '?test&nocache');
       await startMine1();
+      await closeMineCard();
       await digNearestGold();
       // The pause saves the mine at its frame's end; the store is then written through to IndexedDB.
       await drv.tapWhenVisible(page, 'PauseButton');

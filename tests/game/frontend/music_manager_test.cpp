@@ -17,6 +17,7 @@
 #include "engine/input/input_module.hpp"
 #include "engine/runtime/engine.hpp"
 #include "game/state/prefs_manager.hpp"
+#include "tests/support/mine_card.hpp"
 #include "tests/support/temp_content.hpp"
 
 namespace {
@@ -115,7 +116,8 @@ TEST_F(MusicAcrossScenes, MenuToMineAndHomeKeepsOnePlayerAndRestartsItsTrack) {
     EXPECT_EQ(Music()->timesStarted(), 1) << "the mine does not restart the music";
     EXPECT_EQ(AudioModule::PlayingChannels(), 1) << "one track, and the mine brings none of its own";
 
-    // Pausing the mine stops time, not the music.
+    // Pausing the mine (once its card is tapped away) stops time, not the music.
+    ASSERT_TRUE(testsupport::TapAwayMineCard(*engine));
     ASSERT_TRUE(Press("PauseButton"));
     ASSERT_EQ(engine::Time::timeScale(), 0.0f);
     for (int i = 0; i < 10; ++i)

@@ -1,5 +1,5 @@
 // The level select on the real start scene: which mines are offered, which are open, and their stars,
-// from what the store holds when the scene starts.
+// from what the store holds when the scene starts; a closed mine's padlock, and what a tap on it says.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -154,5 +154,51 @@ TEST_F(LevelSelect, ButtonsAreJudgedAgainAtEveryStartOfTheScene) {
     EXPECT_TRUE(Interactable(2));
     EXPECT_EQ(ColouredStars(2), 2);
 }
+
+// A closed mine wears a padlock and a tap on it says, in the device's language, which mine's carriage
+// opens it; open mines wear none and start as before. The message goes after a few seconds.
+struct LockCase {
+    std::string language;
+    std::string mine2Says;
+    std::string mine5Says;
+};
+
+class LevelSelectPadlock : public LevelSelect, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(LevelSelectPadlock, AClosedMineShowsItsPadlockAndATapOnItSaysHowToOpenIt) {
+    Load([] { game::PrefsManager::UnlockLevel(3); }, GetParam().language);
+    OpenLevelSelect();
+    for (int n : {1, 3})
+        EXPECT_FALSE(Shown("Mine" + std::to_string(n) + "Lock")) << "mine " << n << " is open";
+    for (int n : {2, 4, 5, 10})
+        EXPECT_TRUE(Shown("Mine" + std::to_string(n) + "Padlock")) << "mine " << n << " is closed";
+    EXPECT_FALSE(Shown("LockedMineMessage"));
+
+    ASSERT_TRUE(Press(ButtonName(2)));
+    EXPECT_EQ(scene().name(), "00_start");
+    ASSERT_TRUE(Shown("LockedMineMessage"));
+    EXPECT_EQ(TextOf("LockedMineMessage"), GetParam().mine2Says);
+    ASSERT_TRUE(Press(ButtonName(5)));
+    EXPECT_EQ(TextOf("LockedMineMessage"), GetParam().mine5Says) << "the last tap speaks";
+
+    // 4 s of game time after the last tap, the message goes; the first tap's end does not take it early.
+    Frames(150);
+    EXPECT_TRUE(Shown("LockedMineMessage"));
+    Frames(60);
+    EXPECT_FALSE(Shown("LockedMineMessage"));
+
+    ASSERT_TRUE(Press(ButtonName(3)));
+    Frames(1);
+    EXPECT_EQ(scene().name(), "01_mine3") << "an open mine starts";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LevelSelectPadlock,
+    ::testing::Values(
+        LockCase{"en", "This mine is locked.\nPay the carriage's ticket in mine 1 to open it.",
+                 "This mine is locked.\nPay the carriage's ticket in mine 4 to open it."},
+        LockCase{"pl", "Ta kopalnia jest zamknięta.\nZapłać woźnicy za bilet w kopalni 1, aby ją otworzyć.",
+                 "Ta kopalnia jest zamknięta.\nZapłać woźnicy za bilet w kopalni 4, aby ją otworzyć."}),
+    [](const ::testing::TestParamInfo<LockCase>& i) { return i.param.language; });
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "game/state/manager.hpp"
 #include "game/state/prefs_manager.hpp"
 #include "game/world/grid.hpp"
+#include "tests/support/mine_card.hpp"
 #include "tests/support/temp_content.hpp"
 
 namespace {
@@ -93,6 +94,9 @@ std::vector<BrokenMine> FieldCases() {
         OfManager("canvas"),
         OfManager("ladderParent"),
         OfManager("footprintsParent"),
+        {"MineCard", "MineCard", "gameplayManager"},
+        {"MineCard", "MineCard", "title"},
+        {"MineCard", "MineCard", "timeLabel"},
     };
     std::vector<BrokenMine> out;
     for (const Site& s : required) {
@@ -262,6 +266,7 @@ TEST_P(BrokenMineScene, IsRefusedAtLoadNamingTheFileObjectComponentAndField) {
     content.Write("scenes/01_mine1.json", intact.dump(1));
     ASSERT_TRUE(engine->LoadSceneNow("01_mine1"));
     engine->Frame(0.02f);
+    ASSERT_TRUE(testsupport::TapAwayMineCard(*engine)) << "the mine opens with its card";
     ASSERT_NE(engine::Camera::main(), nullptr);
     engine::Vector3 px = engine::Camera::main()->WorldToScreenPoint(engine::Vector3(3, 16, 0));
     engine::Input::InjectTap({px.x, px.y});

@@ -166,9 +166,79 @@ TEST_F(MineScenario, TutorialGateShowsTheHelpOnceAndHoldsTheTime) {
     gm->CloseHelpWindow();
     EXPECT_FALSE(help->activeSelf());
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    // Then the mine's card, and the clock once it goes.
+    Frames(1);
+    ASSERT_TRUE(Panel(scene(), "MineCard")->activeSelf());
+    EXPECT_EQ(gm->czasPlanszaSek, time);
+    ASSERT_TRUE(testsupport::TapAwayMineCard(*engine));
     Frames(10);
     EXPECT_LT(gm->czasPlanszaSek, time);
 }
+
+// A fresh mine opens with its card (its number, name, ticket and time, in the device's language); the
+// clock stands while it shows, and starts when it goes: at a tap on it (which routes nowhere), or after
+// its seconds of game time, which a pause holds.
+struct CardCase {
+    std::string language;
+    bool tapped;
+    std::string title, ticket, time;
+};
+
+class MineCardAtStart : public MineScenario, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(MineCardAtStart, TheClockStandsWhileTheCardShowsAndStartsWhenItGoes) {
+    const CardCase& c = GetParam();
+    LoadOptions o;
+    o.language = c.language;
+    o.keepCard = true;
+    o.beforeStart = [](game::GameplayManager& level) { level.czasPlanszaSek = 125.0f; };
+    Load(o);
+    ASSERT_TRUE(Panel(scene(), "MineCard")->activeSelf());
+    EXPECT_EQ(Need<engine::Text>("MineCardTitle").text, c.title);
+    EXPECT_EQ(Need<engine::Text>("MineCardName").text, "Tarrowby");
+    EXPECT_EQ(Need<engine::Text>("MineCardTicket").text, c.ticket + std::to_string(run().TicketPrice()));
+    EXPECT_EQ(Need<engine::Text>("MineCardTime").text, c.time);
+    EXPECT_GT(run().TicketPrice(), 0);
+
+    Frames(100);  // 2 s: the card stays, the clock stands
+    ASSERT_TRUE(Panel(scene(), "MineCard")->activeSelf());
+    EXPECT_EQ(gm->czasPlanszaSek, 125.0f);
+    EXPECT_FALSE(gm->clockStarted());
+    engine::Input::InjectBackKey();  // the phone's back key pauses over the card
+    Frames(1);
+    ASSERT_TRUE(Panel(scene(), "PauseWindow")->activeSelf());
+    Frames(300);  // a pause holds the card's time too
+    ASSERT_TRUE(Panel(scene(), "MineCard")->activeSelf());
+    EXPECT_FALSE(gm->clockStarted());
+    engine::Input::InjectBackKey();
+    Frames(1);
+    ASSERT_FALSE(Panel(scene(), "PauseWindow")->activeSelf());
+
+    if (c.tapped) {
+        TapCell(Round(MinerPos().x) + 1, Round(MinerPos().y));
+        EXPECT_FALSE(Panel(scene(), "MineCard")->activeSelf()) << "a tap anywhere takes the card away";
+        EXPECT_FALSE(grid->path && !grid->path->empty()) << "and only that";
+    } else {
+        int frames = 0;
+        while (Panel(scene(), "MineCard")->activeSelf() && frames < 200) {
+            Frames(1);
+            ++frames;
+        }
+        EXPECT_NEAR(frames, 49, 2) << "the card's 3 s, less the 2 s before the pause and the frame after it";
+    }
+    ASSERT_TRUE(gm->clockStarted());
+    EXPECT_FLOAT_EQ(gm->czasPlanszaSek, 124.9f) << "the clock's first step, at once";
+    Frames(50);
+    EXPECT_NEAR(gm->czasPlanszaSek, 123.9f, 0.11f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mine1, MineCardAtStart,
+                         ::testing::Values(CardCase{"en", true, "Mine 1", "Ticket: ", "Time: 2:05"},
+                                           CardCase{"pl", true, "Kopalnia 1", "Bilet: ", "Czas: 2:05"},
+                                           CardCase{"en", false, "Mine 1", "Ticket: ", "Time: 2:05"}),
+                         [](const ::testing::TestParamInfo<CardCase>& i) {
+                             return i.param.language + (i.param.tapped ? "Tapped" : "TimedOut");
+                         });
 
 TEST_F(MineScenario, TutorialDoneStartsPlayingAtOnce) {
     Load();
@@ -231,6 +301,8 @@ TEST_F(MineScenario, TheTimeBarTurnsRedAndPulsesInTheLastThirtySeconds) {
     };
     Load();
     auto& fill = Need<engine::Image>("TimeBarFill");
+    auto& figures = Need<engine::Text>("TimeLeft");
+    const engine::Color own = figures.color;
     for (Case c : {Case{31.0f, false, false}, Case{30.0f, false, true}, Case{12.5f, false, true},
                    Case{12.5f, true, false}, Case{200.0f, false, false}}) {
         SCOPED_TRACE(c.left);
@@ -241,6 +313,10 @@ TEST_F(MineScenario, TheTimeBarTurnsRedAndPulsesInTheLastThirtySeconds) {
         EXPECT_EQ(red, c.red);
         if (!c.red) {
             EXPECT_EQ(fill.transform().localScale().y, 1.0f);
+            EXPECT_EQ(figures.color, own) << "the figures keep their own colour";
+        } else {
+            EXPECT_EQ(figures.color.r, 1.0f);
+            EXPECT_LT(figures.color.g, 0.7f) << "the figures turn red with the bar";
         }
     }
     // The beat: tall as a whole second passes, back to its height by the next.

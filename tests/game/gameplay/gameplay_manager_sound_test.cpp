@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/random.hpp"
 #include "game/gameplay/cloud.hpp"
+#include "game/gameplay/time_left_display.hpp"
 #include "tests/game/gameplay/mine_scenario.hpp"
 
 using scenario::MineScenario;
@@ -123,6 +124,41 @@ TEST_F(MineSounds, TheEffectsSettingDecidesTheDigAndRefusalSounds) {
         EXPECT_EQ(engine::AudioSource::OneShotsStarted("refuse"), before + (on ? 1 : 0));
         EXPECT_FALSE(DigSource()->isPlaying());
     }
+}
+
+// The clock ticks once for each whole second it shows from 30 down, counted over game time: not before
+// the last thirty seconds, not while the game is paused, not with the effects off.
+TEST_F(MineSounds, TheClockTicksEachSecondOfItsLastThirtyWhileItRuns) {
+    LoadWithSound(true);
+    const auto& display = Need<game::TimeLeftDisplay>("TimeLeft");
+    ASSERT_TRUE(display.tickSound);
+    const std::string tick = display.tickSound.name();
+    auto ticks = [&] { return engine::AudioSource::OneShotsStarted(tick); };
+    auto runDownTo = [&](float left) {
+        for (int i = 0; i < 100000 && gm->czasPlanszaSek > left; ++i)
+            Frames(1);
+    };
+    gm->czasPlanszaSek = 40.0f;
+    runDownTo(30.5f);
+    EXPECT_EQ(ticks(), 0) << "silent before the last thirty seconds";
+    runDownTo(20.5f);
+    EXPECT_EQ(ticks(), 10) << "30, 29, ... 21";
+
+    ASSERT_TRUE(Press("PauseButton"));
+    const float paused = gm->czasPlanszaSek;
+    Frames(300);
+    EXPECT_EQ(gm->czasPlanszaSek, paused);
+    EXPECT_EQ(ticks(), 10) << "a paused clock does not tick";
+    ASSERT_TRUE(Press("ContinueButton"));
+    runDownTo(15.5f);
+    EXPECT_EQ(ticks(), 15);
+
+    game::PrefsManager::SetSoundState(0);
+    runDownTo(10.5f);
+    EXPECT_EQ(ticks(), 15) << "effects off: no tick";
+    game::PrefsManager::SetSoundState(1);
+    runDownTo(0.0f);
+    EXPECT_EQ(ticks(), 25) << "10 down to 1; the end of the time does not tick";
 }
 
 // The diamond draw is the first random number taken after the block's wait ends; with the clouds stopped

@@ -32,6 +32,7 @@ press HelpPage2Next
 press HelpPage3Next
 press HelpPage4Next
 press HelpPage5Close
+press MineCard
 wait 1
 )";
 const std::string kTutorialAndFirstDigs = std::string(kTutorial) + R"(tap-cell 3 15
@@ -299,11 +300,18 @@ TEST(MineKeeper, AMineKilledAtAnyPointOfTheTableContinuesAsSavedAndEndsAsIfNever
                                   "isWozClicked", "travelDestination"})
             EXPECT_EQ((*level)[field], (*levelSaved)[field]) << field;
         const json* pause = nullptr;
-        for (const json& o : resumed["objects"])
+        const json* card = nullptr;
+        for (const json& o : resumed["objects"]) {
             if (o["name"] == "PauseWindow")
                 pause = &o;
+            if (o["name"] == "MineCard")
+                card = &o;
+        }
         ASSERT_TRUE(pause);
         EXPECT_TRUE((*pause)["active"].get<bool>());
+        ASSERT_TRUE(card);
+        EXPECT_FALSE((*card)["active"].get<bool>()) << "a continued mine does not open with its card again";
+        EXPECT_TRUE((*level)["clockStarted"].get<bool>()) << "its clock goes on from the pause";
 
         // Played on, the continued mine goes on as the whole run did, and with the same taps it ends
         // where the whole run ended: the same dump, the walkability grid's every node included.

@@ -30,6 +30,7 @@
 #include "game/state/prefs_manager.hpp"
 #include "game/world/block.hpp"
 #include "game/world/grid.hpp"
+#include "tests/support/mine_card.hpp"
 #include "tests/support/scene_lookup.hpp"
 #include "tests/support/temp_content.hpp"
 
@@ -58,6 +59,9 @@ class MineScenario : public ::testing::Test {
         std::function<void(game::GameplayManager&)> beforeStart;
         /// The mine scene to load.
         std::string scene = "01_mine1";
+        /// Leaves the mine's card up (its clock not started); by default the card goes at the end of
+        /// the load, so that the clock starts as the test begins.
+        bool keepCard = false;
     };
 
     void TearDown() override {
@@ -69,7 +73,7 @@ class MineScenario : public ::testing::Test {
     }
 
     /// Loads the mine (by default "01_mine1") and runs its first frame (the start steps and the mine's
-    /// build).
+    /// build); then the mine's card goes, which starts the clock, unless the options keep it.
     void Load(const LoadOptions& o) {
         // A new engine brings a fresh run state, input queue and screen.
         if (engine && audio)
@@ -103,6 +107,8 @@ class MineScenario : public ::testing::Test {
         if (o.beforeStart)
             o.beforeStart(*gm);
         engine->Frame(0.02f);
+        if (!o.keepCard)
+            testsupport::DismissMineCard(scene());
     }
     void Load() { Load(LoadOptions{}); }
 

@@ -1,7 +1,8 @@
 // The mine's HUD as drawn at 1280x720 on a 6-inch phone: with every counter at its widest (five digits,
 // the backpack at "100/100") no text box of the top bar touches another, an icon, the time bar or the
 // pause button; the time left sits on its bar; a message pop-up is at least 2.5 mm tall, outlined, and
-// above the miner's head. The real scenes, the real fonts, measured where the glyphs were drawn.
+// above the miner's head, and the pop-ups of a dug gold block and a diamond are drawn at least 24 px
+// high. The real scenes, the real fonts, measured where the glyphs were drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
@@ -17,6 +19,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
+#include "game/gameplay/cloud.hpp"
 #include "game/gameplay/time_left_display.hpp"
 #include "game/hud/floating_text_controller.hpp"
 #include "tests/game/gameplay/mine_scenario.hpp"
@@ -228,6 +231,56 @@ TEST(TimeLeftFormat, MinutesAndTwoDigitSecondsRoundedUpAndNeverBelowZero) {
     // Past any clock, still a time and not a wrapped negative number.
     EXPECT_EQ(game::TimeLeftDisplay::Format(std::numeric_limits<float>::infinity()).find('-'),
               std::string::npos);
+}
+
+// A find's pop-up keeps its font size as the value the dig gives (14), and is drawn larger by the
+// template's scale: gold at least 24 px high at 1280x720 (2.5 mm on a 6-inch phone), a diamond larger
+// still. Dug for real beside the miner; the diamond draw (the first random number taken after the
+// block's wait, the clouds stopped) is decided by a seed set before each frame.
+TEST_F(DrawnHud, TheGoldAndDiamondPopUpsOfARealDigAreDrawnAtLeast24PixelsHigh) {
+    struct Case {
+        const char* block;
+        bool diamond;
+        const char* says;
+    };
+    int goldPx = 0;
+    for (Case c : {Case{"Gold3", false, "+3 GOLD!"}, Case{"Stone1", true, "+1 DIAMOND!"}}) {
+        SCOPED_TRACE(c.block);
+        LoadDrawn("01_mine1");
+        for (game::Cloud* cloud : scene().FindObjectsOfType<game::Cloud>())
+            cloud->gameObject()->SetActive(false);
+        uint64_t seed = 0;
+        for (uint64_t s = 1; s < 1000000 && seed == 0; ++s) {
+            engine::Random::InitState(s);
+            if (engine::Random::value() < 0.04f)
+                seed = s;
+        }
+        ASSERT_NE(seed, 0u);
+        PlaceMiner(5, 10);
+        Put(c.block, 6, 10);
+        Put("Dirt1", 6, 9);  // the ground under it
+        Frames(1);
+        TapCell(6, 10);
+        const engine::Text* label = nullptr;
+        for (int i = 0; i < 600 && !label; ++i) {
+            if (c.diamond)
+                engine::Random::InitState(seed);
+            Frames(1);
+            for (engine::GameObject* go : Obj("Canvas")->transform().children())
+                if (go->GetComponent<game::FloatingText>())
+                    if (const auto* t = go->GetComponent<engine::Text>(); t && t->text == c.says)
+                        label = t;
+        }
+        ASSERT_NE(label, nullptr) << "no pop-up " << c.says;
+        Frames(1);  // drawn once
+        EXPECT_EQ(label->fontSize, 14) << "the find keeps its size as a value";
+        EXPECT_GE(label->renderedFontPixels(), 24) << "drawn " << label->renderedFontPixels() << " px high";
+        EXPECT_GT(label->renderedRect().height, 0.0f);
+        if (c.diamond)
+            EXPECT_GT(label->renderedFontPixels(), goldPx) << "a diamond is drawn larger than gold";
+        else
+            goldPx = label->renderedFontPixels();
+    }
 }
 
 }  // namespace

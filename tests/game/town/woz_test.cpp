@@ -398,7 +398,9 @@ TEST_F(Carriage, GoLoadsMineTwoWithAFreshRun) {
     EXPECT_FALSE(level->isNextMineReady);
     EXPECT_FALSE(level->isWozClicked());
     EXPECT_FLOAT_EQ(next->startTime(), 240.0f) << "mine 2 is tighter in time";
-    EXPECT_LT(level->czasPlanszaSek, 240.0f) << "and its clock runs";
+    EXPECT_EQ(level->czasPlanszaSek, 240.0f) << "its clock waits for its card";
+    ASSERT_TRUE(testsupport::TapAwayMineCard(*engine));
+    EXPECT_LT(level->czasPlanszaSek, 240.0f) << "and runs once the card goes";
     EXPECT_EQ(run().Bank(), 0);
     EXPECT_EQ(run().PlayerGold(), 0);
     EXPECT_EQ(run().PlayerEnergy(), game::Manager::playerBaseEnergy);
