@@ -51,19 +51,6 @@ async function openTitle(url) {
   await drv.waitForFrames(page, 'the START button', () => drv.visible(page, 'StartButton'), 600);
 }
 
-async function startMine1() {
-  await drv.tapWhenVisible(page, 'StartButton');
-  await drv.tapWhenVisible(page, 'Mine1Button');
-  await drv.waitForGame(page, 'mine 1 starts', (d) => d.scene === '01_mine1', 600);
-}
-
-/// A fresh mine opens with its card, which a tap takes away (it also goes by itself after 3 s of
-/// game time); waits until it has gone.
-async function closeMineCard() {
-  if (await drv.visible(page, 'MineCard')) await drv.tapObject(page, 'MineCard');
-  await drv.waitForFrames(page, 'the mine\'s card goes', async () => !(await drv.visible(page, 'MineCard')), 300);
-}
-
 /// Taps the gold block nearest the miner and waits until it is dug; returns the dumps before and after.
 async function digNearestGold() {
   const before = await drv.dump(page);
@@ -120,13 +107,10 @@ test('the browser build', async (t) => {
 
   await t.test('2. taps on START and mine 1 start the mine; the tutorial and the mine\'s card close by taps', () =>
     step('2 start mine 1', async () => {
-      await startMine1();
-      for (const button of ['HelpPage1Next', 'HelpPage2Next', 'HelpPage3Next', 'HelpPage4Next', 'HelpPage5Close'])
-        await drv.tapWhenVisible(page, button);
-      await drv.waitForFrames(page, 'the tutorial closes',
-        async () => !(await drv.visible(page, 'HelpPage5Close')), 300);
+      await drv.startMine1(page);
+      await drv.closeTutorial(page);
       // The mine's card follows the tutorial; the clock starts when it goes.
-      await closeMineCard();
+      await drv.closeMineCard(page);
       const d = await drv.dump(page);
       assert.equal(d.prefs.help, 1, 'the tutorial is not stored as seen');
     }));
@@ -143,7 +127,7 @@ test('the browser build', async (t) => {
       await openTitle(session.base + '?test&nocache');
       const title = await drv.dump(page);
       assert.deepEqual(title.prefs, prefsBeforeReload);
-      await startMine1();
+      await drv.startMine1(page);
       // The mine runs a second without the tutorial's first page.
       const start = await drv.frameCount(page);
       await drv.waitForFrames(page, 'a second of mine 1', async () => {
@@ -169,8 +153,8 @@ test('the browser build', async (t) => {
   await t.test('6. a mine dug into comes back after a reload: Continue opens it as it was, paused', () =>
     step('6 continue after a reload', async () => {
       await openTitle(session.base + '?test&nocache');
-      await startMine1();
-      await closeMineCard();
+      await drv.startMine1(page);
+      await drv.closeMineCard(page);
       await digNearestGold();
       // The pause saves the mine at its frame's end; the store is then written through to IndexedDB.
       await drv.tapWhenVisible(page, 'PauseButton');

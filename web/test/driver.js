@@ -134,6 +134,27 @@ async function tapWhenVisible(page, name, frames = 600) {
   await tapObject(page, name);
 }
 
+/// From the title screen: taps START and mine 1, and waits until the mine runs.
+async function startMine1(page) {
+  await tapWhenVisible(page, 'StartButton');
+  await tapWhenVisible(page, 'Mine1Button');
+  await waitForGame(page, 'mine 1 starts', (d) => d.scene === '01_mine1', 600);
+}
+
+/// Taps through the tutorial's five pages and waits until it has closed.
+async function closeTutorial(page) {
+  for (const button of ['HelpPage1Next', 'HelpPage2Next', 'HelpPage3Next', 'HelpPage4Next', 'HelpPage5Close'])
+    await tapWhenVisible(page, button);
+  await waitForFrames(page, 'the tutorial closes', async () => !(await visible(page, 'HelpPage5Close')), 300);
+}
+
+/// A fresh mine opens with its card, which a tap takes away (it also goes by itself after 3 s of
+/// game time); waits until it has gone. Until then a tap on the mine only closes the card.
+async function closeMineCard(page) {
+  if (await visible(page, 'MineCard')) await tapObject(page, 'MineCard');
+  await waitForFrames(page, 'the mine\'s card goes', async () => !(await visible(page, 'MineCard')), 300);
+}
+
 /// The share of the pixels of `box` in a screenshot that pass `test` (an expression of r, g, b),
 /// read back in the page.
 async function countPixels(page, png, box, test) {
@@ -156,5 +177,5 @@ async function countPixels(page, png, box, test) {
 
 module.exports = {
   SITE, start, phonePage, sleep, dump, frameCount, waitForFrames, waitForGame, tapObject, tapWorld, tapWhenVisible, visible,
-  countPixels, toPage,
+  countPixels, toPage, startMine1, closeTutorial, closeMineCard,
 };

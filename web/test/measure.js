@@ -40,12 +40,6 @@ async function firstTitleFrame(page, url) {
   return page.evaluate(() => window.tarrowbyDraws.first);
 }
 
-async function closeTutorial(page) {
-  for (const b of ['HelpPage1Next', 'HelpPage2Next', 'HelpPage3Next', 'HelpPage4Next', 'HelpPage5Close'])
-    await drv.tapWhenVisible(page, b);
-  await drv.waitForFrames(page, 'the tutorial closes', async () => !(await drv.visible(page, 'HelpPage5Close')), 300);
-}
-
 async function drawsOver(page, frames) {
   const start = await page.evaluate(() => window.tarrowbyDraws.count);
   const f0 = await drv.frameCount(page);
@@ -78,10 +72,10 @@ async function budgets() {
     console.log(`warm start to the title's first frame: ${warm.toFixed(0)} ms (budget 1000; from the service worker: ${cached})`);
 
     // Mine 1, the miner walking across the surface.
-    await drv.tapWhenVisible(page, 'StartButton');
-    await drv.tapWhenVisible(page, 'Mine1Button');
-    await drv.waitForGame(page, 'mine 1', (d) => d.scene === '01_mine1', 600);
-    await closeTutorial(page);
+    await drv.startMine1(page);
+    await drv.closeTutorial(page);
+    // Until the mine's card goes, a tap on the mine only closes the card: the miner would not walk.
+    await drv.closeMineCard(page);
     await drv.waitForFrames(page, 'a settled mine', async () => true, 10);
     const before = await page.evaluate(() => window.tarrowbyTest.frameWork().length);
     await drv.tapWorld(page, 16, 16);
@@ -130,7 +124,8 @@ async function shots(dir) {
       await shot('level_select');
       await drv.tapObject(page, 'Mine1Button');
       await drv.waitForGame(page, 'mine 1', (d) => d.scene === '01_mine1', 600);
-      await closeTutorial(page);
+      await drv.closeTutorial(page);
+      await drv.closeMineCard(page);
       await settle(30);
       await shot('mine1_hud');
       await drv.tapWhenVisible(page, 'Bank');
