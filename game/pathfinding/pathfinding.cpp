@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 #include "engine/core/field_codec.hpp"
@@ -97,11 +98,9 @@ bool Pathfinding::FindPath(engine::Vector2 startPosition, engine::Vector2 target
         }
         const int32_t x = cell / rows, y = cell - x * rows;
         const int32_t gCost = current.gCost;
-        // One neighbour: skipped when closed or not walkable, else reached or reached more cheaply.
+        // One neighbour that may be entered: reached, or reached more cheaply.
         auto visit = [&](int32_t next, int32_t nextX, int32_t nextY) {
             const uint8_t state = states[next];
-            if (state >= kClosed)
-                return;
             SearchStep& step = steps[next];
             const int32_t newMovementCostToNeighbour =
                 Saturating::Clamp(static_cast<int64_t>(gCost) + kSideStep +
@@ -121,15 +120,21 @@ bool Pathfinding::FindPath(engine::Vector2 startPosition, engine::Vector2 target
             openSet_.Add(step);
             reached_.push_back(next);
         };
-        // The side neighbours in the grid's order: left, below, above, right.
-        if (x > 0)
-            visit(cell - rows, x - 1, y);
-        if (y > 0)
-            visit(cell - 1, x, y - 1);
-        if (y + 1 < rows)
-            visit(cell + 1, x, y + 1);
-        if (x + 1 < columns)
-            visit(cell + rows, x + 1, y);
+        // The side neighbours in the grid's order: left, below, above, right. One off the grid stands in
+        // for the current cell, which is closed. Which of them may be entered is read for all four
+        // before any is visited (a visit changes only its own cell), so that the loop runs over those
+        // alone.
+        const int32_t side[4] = {x > 0 ? cell - rows : cell, y > 0 ? cell - 1 : cell,
+                                 y + 1 < rows ? cell + 1 : cell, x + 1 < columns ? cell + rows : cell};
+        const int32_t sideX[4] = {x - 1, x, x, x + 1}, sideY[4] = {y, y - 1, y + 1, y};
+        unsigned enterable = 0;
+        for (unsigned k = 0; k < 4; ++k)
+            enterable |= static_cast<unsigned>(states[side[k]] < kClosed) << k;
+        while (enterable != 0) {
+            const auto k = static_cast<unsigned>(std::countr_zero(enterable));
+            enterable &= enterable - 1;
+            visit(side[k], sideX[k], sideY[k]);
+        }
     }
     WriteBackReached(*g, startCell);
     return false;
