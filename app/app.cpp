@@ -267,15 +267,15 @@ class Session {
     /// screen) hands the game to the built-in player after its idle time; the first tap or key gives it
     /// back, on the title screen.
     bool InteractiveFrame() {
-        bool input = RealInputWaiting();
+        // The platform's queue is looked into only where a tap would end or hold off the demo.
         if (demo_) {
-            if (input || demo_->finished())
+            if (RealInputWaiting() || demo_->finished())
                 EndDemo(true);
             else
                 demo_->Step();
         } else if (engine::Scene* scene = engine_->activeScene()) {
             game::AttractMode* attract = scene->FindObjectOfType<game::AttractMode>();
-            idle_ = input || !attract ? 0.0f : idle_ + engine::Time::unscaledDeltaTime();
+            idle_ = !attract || RealInputWaiting() ? 0.0f : idle_ + engine::Time::unscaledDeltaTime();
             if (attract && attract->idleSeconds > 0.0f && idle_ >= attract->idleSeconds)
                 StartDemo();
         }

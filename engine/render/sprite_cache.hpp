@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -67,7 +66,7 @@ class SpriteCache {
     };
     struct Entry {
         SDL_Texture* texture;
-        std::list<Key>::iterator lru;
+        uint64_t lastUse;  // the use count when it was last asked for: the smallest goes first
     };
     const std::string* Source(const std::string& name);
     SDL_Texture* Find(const Key& key);
@@ -76,7 +75,7 @@ class SpriteCache {
     SDL_Renderer* renderer_;
     size_t capacity_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
-    std::list<Key> lru_;  // most recent first
+    uint64_t uses_ = 0;  // textures asked for so far (a use only writes its entry: no list to reorder)
     std::unordered_map<std::string, std::string> sources_;
     std::unordered_map<std::string, std::string> paths_;  // the file each source was read from
     std::set<std::string> failed_;
