@@ -33,20 +33,27 @@ class Heap {
     void Reset(int32_t maxHeapSize) {
         size_t want = maxHeapSize > 0 ? static_cast<size_t>(maxHeapSize) : 0;
         size_t used = std::min(static_cast<size_t>(usedSlots_), items_.size());
-        std::fill(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(used), Slot{});
-        items_.resize(want, Slot{});
+        std::fill(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(used), nullptr);
+        items_.resize(want, nullptr);
+        keys_.resize(want + 1);
+        keys_[0] = kPastTheEnd;  // only the slot past the last element is ever read beyond it
         currentItemCount_ = 0;
         usedSlots_ = 0;
     }
 
     /// Puts `item` in the next free slot and lifts it into place. Beyond the capacity the heap grows.
     void Add(T& item) {
-        if (static_cast<size_t>(currentItemCount_) >= items_.size())
-            items_.push_back(Slot{});
+        const auto slot = static_cast<size_t>(currentItemCount_);
+        if (slot >= items_.size()) {
+            items_.push_back(nullptr);
+            keys_.push_back(kPastTheEnd);
+        }
         item.SetHeapIndex(currentItemCount_);
-        items_[static_cast<size_t>(currentItemCount_)] = SlotOf(item);
-        SortUp(item);
+        items_[slot] = &item;
+        keys_[slot] = KeyOf(item);
+        SortUp(currentItemCount_);
         currentItemCount_ += 1;
+        keys_[static_cast<size_t>(currentItemCount_)] = kPastTheEnd;
         if (currentItemCount_ > usedSlots_)
             usedSlots_ = currentItemCount_;
     }
@@ -56,12 +63,16 @@ class Heap {
     T& RemoveFirst() {
         if (currentItemCount_ <= 0)
             throw std::out_of_range("Heap::RemoveFirst on an empty heap");
-        T& firstItem = *items_[0].item;
+        T& firstItem = *items_[0];
         currentItemCount_ -= 1;
-        Slot last = items_[static_cast<size_t>(currentItemCount_)];
+        const auto lastSlot = static_cast<size_t>(currentItemCount_);
+        T* last = items_[lastSlot];
+        const int64_t lastKey = keys_[lastSlot];
+        keys_[lastSlot] = kPastTheEnd;
         items_[0] = last;
-        last.item->SetHeapIndex(0);
-        SortDown(last);
+        keys_[0] = lastKey;
+        last->SetHeapIndex(0);
+        SortDown(last, lastKey);
         return firstItem;
     }
 
@@ -70,8 +81,8 @@ class Heap {
     void UpdateItem(T& item) {
         if (!Contains(item))
             return;
-        items_[static_cast<size_t>(item.HeapIndex())] = SlotOf(item);
-        SortUp(item);
+        keys_[static_cast<size_t>(item.HeapIndex())] = KeyOf(item);
+        SortUp(item.HeapIndex());
     }
 
     int32_t Count() const { return currentItemCount_; }
@@ -79,71 +90,88 @@ class Heap {
     /// True when the slot numbered item.HeapIndex() holds this very element.
     bool Contains(const T& item) const {
         int32_t i = item.HeapIndex();
-        return i >= 0 && static_cast<size_t>(i) < items_.size() &&
-               items_[static_cast<size_t>(i)].item == &item;
+        return i >= 0 && static_cast<size_t>(i) < items_.size() && items_[static_cast<size_t>(i)] == &item;
     }
 
   private:
-    struct Slot {
-        int64_t key = 0;  // keyed elements only
-        T* item = nullptr;
-    };
-    static Slot SlotOf(T& item) {
+    // Keyed elements keep their keys in an array of their own beside the references, so that the sorts
+    // compare neighbouring numbers; the slot past the last element holds a key no element sorts after,
+    // so a missing right child never wins.
+    static constexpr int64_t kPastTheEnd = INT64_MAX;
+    static int64_t KeyOf(const T& item) {
         if constexpr (KeyedHeapItem<T>)
-            return Slot{item.HeapKey(), &item};
+            return item.HeapKey();
         else
-            return Slot{0, &item};
+            return 0;
     }
-    /// a.CompareTo(b), from the cached keys when there are any.
-    static int32_t Compare(const Slot& a, const Slot& b) {
+    /// Whether the element of slot a leaves before the one of slot b (a.CompareTo(b) > 0), read from the
+    /// kept keys when there are any.
+    bool Before(const T& a, int64_t keyA, size_t b) const {
         if constexpr (KeyedHeapItem<T>)
-            return (a.key < b.key) - (a.key > b.key);
+            return keyA < keys_[b];
         else
-            return a.item->CompareTo(*b.item);
+            return a.CompareTo(*items_[b]) > 0;
+    }
+    /// Of the children starting at slot `left`, the one the element above would swap with: the right one
+    /// only when it is strictly better than the left.
+    size_t BetterChild(size_t left) const {
+        if constexpr (KeyedHeapItem<T>)
+            return left + (keys_[left + 1] < keys_[left] ? 1 : 0);
+        else
+            return left + 1 < static_cast<size_t>(currentItemCount_) &&
+                           items_[left]->CompareTo(*items_[left + 1]) < 0
+                       ? left + 1
+                       : left;
+    }
+    void Place(size_t slot, T* item, int64_t key) {
+        items_[slot] = item;
+        keys_[slot] = key;
+        item->SetHeapIndex(static_cast<int32_t>(slot));
     }
 
     // Both sorts move a hole instead of swapping pairwise; the elements end in the same slots as with
-    // swaps, and every HeapIndex is written the same.
-    void SortUp(T& item) {
-        const Slot moving = items_[static_cast<size_t>(item.HeapIndex())];
-        int32_t index = item.HeapIndex();
+    // swaps, and every HeapIndex is written the same. An element never passes a parent, nor sinks below
+    // a child, that compares equal.
+    void SortUp(int32_t from) {
+        auto index = static_cast<size_t>(from);
+        T* moving = items_[index];
+        const int64_t key = keys_[index];
         while (index > 0) {
-            int32_t parentIndex = (index - 1) / 2;
-            const Slot parent = items_[static_cast<size_t>(parentIndex)];
-            if (Compare(moving, parent) <= 0)
+            const size_t parentIndex = (index - 1) / 2;
+            if (!Before(*moving, key, parentIndex))
                 break;
-            items_[static_cast<size_t>(index)] = parent;
-            parent.item->SetHeapIndex(index);
+            Place(index, items_[parentIndex], keys_[parentIndex]);
             index = parentIndex;
         }
-        items_[static_cast<size_t>(index)] = moving;
-        item.SetHeapIndex(index);
+        Place(index, moving, key);
     }
 
-    void SortDown(const Slot moving) {
-        int32_t index = moving.item->HeapIndex();
+    void SortDown(T* moving, int64_t key) {
+        size_t index = static_cast<size_t>(moving->HeapIndex());
+        const auto count = static_cast<size_t>(currentItemCount_);
         while (true) {
-            int32_t childIndexLeft = index * 2 + 1;
-            int32_t childIndexRight = index * 2 + 2;
-            if (childIndexLeft >= currentItemCount_)
+            const size_t childIndexLeft = index * 2 + 1;
+            if (childIndexLeft >= count)
                 break;
-            int32_t swapIndex = childIndexLeft;
-            if (childIndexRight < currentItemCount_ &&
-                Compare(items_[static_cast<size_t>(childIndexLeft)],
-                        items_[static_cast<size_t>(childIndexRight)]) < 0)
-                swapIndex = childIndexRight;
-            const Slot child = items_[static_cast<size_t>(swapIndex)];
-            if (Compare(moving, child) >= 0)
+            const size_t swapIndex = BetterChild(childIndexLeft);
+            // The child goes up only when it leaves strictly before the element coming down.
+            if (!BeforeSlot(swapIndex, *moving, key))
                 break;
-            items_[static_cast<size_t>(index)] = child;
-            child.item->SetHeapIndex(index);
+            Place(index, items_[swapIndex], keys_[swapIndex]);
             index = swapIndex;
         }
-        items_[static_cast<size_t>(index)] = moving;
-        moving.item->SetHeapIndex(index);
+        Place(index, moving, key);
+    }
+    /// Whether the element of slot a leaves before `b` (key keyB): b.CompareTo(a) < 0.
+    bool BeforeSlot(size_t a, const T& b, int64_t keyB) const {
+        if constexpr (KeyedHeapItem<T>)
+            return keys_[a] < keyB;
+        else
+            return b.CompareTo(*items_[a]) < 0;
     }
 
-    std::vector<Slot> items_;
+    std::vector<T*> items_;
+    std::vector<int64_t> keys_;  // keyed elements only: items_.size() + 1 entries
     int32_t currentItemCount_ = 0;
     int32_t usedSlots_ = 0;  // slots written since the last Reset, cleared by the next one
 };

@@ -12,7 +12,7 @@
 
 namespace game {
 
-static_assert(IHeapItem<Node>);
+static_assert(IHeapItem<Node> && KeyedHeapItem<SearchStep>);
 
 namespace {
 // Cost of entering a cell: one step plus this much per point of its penalty.
@@ -29,12 +29,22 @@ void Pathfinding::Awake() {
         engine::Log::Error("Pathfinding on '" + gameObject()->name + "' has no Grid beside it");
 }
 
+namespace {
+/// Step distance between cells (ax, ay) and (bx, by), as GetDistance.
+int32_t Distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+    const int64_t dstX = std::llabs(static_cast<int64_t>(ax) - bx);
+    const int64_t dstY = std::llabs(static_cast<int64_t>(ay) - by);
+    // 14 per step along the shorter side and 10 for the rest: 10 * longer + 4 * shorter.
+    return Saturating::Clamp(10 * std::max(dstX, dstY) + 4 * std::min(dstX, dstY));
+}
+// A side step: the distance between neighbours.
+constexpr int64_t kSideStep = 10;
+// Where a cell stands in the running search; the last two may not be entered.
+constexpr uint8_t kUnseen = 0, kOpen = 1, kClosed = 2, kWall = 3;
+}  // namespace
+
 int32_t Pathfinding::GetDistance(const Node& nodeA, const Node& nodeB) {
-    int64_t dstX = std::llabs(static_cast<int64_t>(nodeA.gridX) - nodeB.gridX);
-    int64_t dstY = std::llabs(static_cast<int64_t>(nodeA.gridY) - nodeB.gridY);
-    if (dstX > dstY)
-        return Saturating::Clamp(14 * dstY + 10 * (dstX - dstY));
-    return Saturating::Clamp(14 * dstX + 10 * (dstY - dstX));
+    return Distance(nodeA.gridX, nodeA.gridY, nodeB.gridX, nodeB.gridY);
 }
 
 bool Pathfinding::FindPath(engine::Vector2 startPosition, engine::Vector2 targetPosition) {
@@ -46,47 +56,110 @@ bool Pathfinding::FindPath(engine::Vector2 startPosition, engine::Vector2 target
     if (!startNode || !targetNode)
         return false;
 
+    const int32_t columns = g->columns(), rows = g->rows();
     const int32_t cells = g->MaxSize();
     openSet_.Reset(cells);
-    if (closedStamp_.size() != static_cast<size_t>(cells))
-        closedStamp_.assign(static_cast<size_t>(cells), 0);
-    if (++search_ == 0) {  // the stamps wrapped: clear them once
-        std::fill(closedStamp_.begin(), closedStamp_.end(), 0u);
-        search_ = 1;
+    steps_.resize(static_cast<size_t>(cells));
+    states_.resize(static_cast<size_t>(cells));
+    parents_.resize(static_cast<size_t>(cells));
+    SearchStep* steps = steps_.data();
+    uint8_t* states = states_.data();
+    int32_t* parents = parents_.data();
+    const int32_t* penalties = g->movementPenalties().data();
+    // A cell that may not be entered is closed from the start: one look at a neighbour's state says
+    // whether to go on.
+    {
+        const uint8_t* walkable = g->walkableCells().data();
+        for (int32_t i = 0; i < cells; ++i)
+            states[i] = walkable[i] ? kUnseen : kWall;
     }
-    const uint32_t closed = search_;
-    uint32_t* closedSet = closedStamp_.data();
+    reached_.clear();
 
-    openSet_.Add(*startNode);
-    std::array<Node*, 4> neighbours{};
+    // The start goes in with the costs its node has, whatever they are.
+    const auto startCell = static_cast<int32_t>(g->IndexOf(*startNode));
+    const auto targetCell = static_cast<int32_t>(g->IndexOf(*targetNode));
+    SearchStep& start = steps[startCell];
+    start.gCost = startNode->gCost;
+    start.hCost = startNode->hCost;
+    states[startCell] = kOpen;
+    openSet_.Add(start);
+    reached_.push_back(startCell);
+    const int32_t targetX = targetNode->gridX, targetY = targetNode->gridY;
+
     while (openSet_.Count() > 0) {
-        Node& currentNode = openSet_.RemoveFirst();
-        closedSet[g->IndexOf(currentNode)] = closed;
-        if (&currentNode == targetNode) {
+        SearchStep& current = openSet_.RemoveFirst();
+        const auto cell = static_cast<int32_t>(&current - steps);
+        states[cell] = kClosed;
+        if (cell == targetCell) {
+            WriteBackReached(*g, startCell);
             RetracePath(*startNode, *targetNode);
             return true;
         }
-        const int32_t count = g->GetNeighbours(currentNode, neighbours);
-        for (int32_t i = 0; i < count; ++i) {
-            Node& neighbour = *neighbours[static_cast<size_t>(i)];
-            if (!neighbour.walkable || closedSet[g->IndexOf(neighbour)] == closed)
-                continue;
-            const int32_t newMovementCostToNeighbour = Saturating::Clamp(
-                static_cast<int64_t>(currentNode.gCost) + GetDistance(currentNode, neighbour) +
-                static_cast<int64_t>(neighbour.movementPenalty) * kPenaltyWeight);
-            const bool inOpenSet = openSet_.Contains(neighbour);
-            if (newMovementCostToNeighbour < neighbour.gCost || !inOpenSet) {
-                neighbour.gCost = newMovementCostToNeighbour;
-                neighbour.hCost = GetDistance(neighbour, *targetNode);
-                neighbour.parent = &currentNode;
-                if (inOpenSet)
-                    openSet_.UpdateItem(neighbour);
-                else
-                    openSet_.Add(neighbour);
+        const int32_t x = cell / rows, y = cell - x * rows;
+        const int32_t gCost = current.gCost;
+        // One neighbour: skipped when closed or not walkable, else reached or reached more cheaply.
+        auto visit = [&](int32_t next, int32_t nextX, int32_t nextY) {
+            const uint8_t state = states[next];
+            if (state >= kClosed)
+                return;
+            SearchStep& step = steps[next];
+            const int32_t newMovementCostToNeighbour =
+                Saturating::Clamp(static_cast<int64_t>(gCost) + kSideStep +
+                                  static_cast<int64_t>(penalties[next]) * kPenaltyWeight);
+            if (state == kOpen) {
+                if (newMovementCostToNeighbour < step.gCost) {
+                    step.gCost = newMovementCostToNeighbour;
+                    parents[next] = cell;
+                    openSet_.UpdateItem(step);  // the estimate stays: the same target
+                }
+                return;
             }
-        }
+            step.gCost = newMovementCostToNeighbour;
+            step.hCost = Distance(nextX, nextY, targetX, targetY);
+            parents[next] = cell;
+            states[next] = kOpen;
+            openSet_.Add(step);
+            reached_.push_back(next);
+        };
+        // The side neighbours in the grid's order: left, below, above, right.
+        if (x > 0)
+            visit(cell - rows, x - 1, y);
+        if (y > 0)
+            visit(cell - 1, x, y - 1);
+        if (y + 1 < rows)
+            visit(cell + 1, x, y + 1);
+        if (x + 1 < columns)
+            visit(cell + rows, x + 1, y);
     }
+    WriteBackReached(*g, startCell);
     return false;
+}
+
+void Pathfinding::WriteBackReached(Grid& g, int32_t startCell) {
+    Node* nodes = &g.NodeAtIndex(0);
+    const SearchStep* steps = steps_.data();
+    const int32_t* parents = parents_.data();
+    auto write = [&](int32_t cell) {
+        const SearchStep& step = steps[cell];
+        Node& node = nodes[cell];
+        node.gCost = step.gCost;
+        node.hCost = step.hCost;
+        if (cell != startCell)  // the start keeps the link it had
+            node.parent = &nodes[parents[cell]];
+        node.SetHeapIndex(step.HeapIndex());
+    };
+    if (reached_.size() > steps_.size() / 8) {
+        // Much of the field: in the nodes' own order, front to back.
+        const uint8_t* states = states_.data();
+        const auto cells = static_cast<int32_t>(steps_.size());
+        for (int32_t cell = 0; cell < cells; ++cell)
+            if (states[cell] == kOpen || states[cell] == kClosed)
+                write(cell);
+    } else {
+        for (int32_t cell : reached_)
+            write(cell);
+    }
+    g.NoteSearched(reached_);
 }
 
 void Pathfinding::RetracePath(Node& startNode, Node& endNode) {

@@ -7,6 +7,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/vector.hpp"
 #include "game/pathfinding/heap.hpp"
+#include "game/pathfinding/search_step.hpp"
 #include "game/world/grid.hpp"
 #include "game/world/node.hpp"
 
@@ -36,12 +37,16 @@ class Pathfinding : public engine::Behaviour {
 
   private:
     void RetracePath(Node& startNode, Node& endNode);
+    /// Gives the nodes the search reached their costs, links and slots, as the search left them.
+    void WriteBackReached(Grid& g, int32_t startCell);
 
     // Storage reused from one search to the next; each search starts from an empty open set and an
-    // empty closed set, exactly as with fresh ones.
-    Heap<Node> openSet_;
-    std::vector<uint32_t> closedStamp_;  // per cell: the search number that closed it
-    uint32_t search_ = 0;
+    // empty closed set, exactly as with fresh ones. The steps are indexed like the grid's nodes.
+    Heap<SearchStep> openSet_;
+    std::vector<SearchStep> steps_;
+    std::vector<uint8_t> states_;   // where each cell stands in the running search
+    std::vector<int32_t> parents_;  // the cell each reached one was reached from
+    std::vector<int32_t> reached_;  // the cells reached, in the order reached
 };
 
 }  // namespace game

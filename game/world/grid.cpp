@@ -309,6 +309,52 @@ void Grid::RebuildGrid() {
     grid_ = FreshNodes();
     sizeX_ = gridSizeX;
     sizeY_ = gridSizeY;
+    searched_.clear();
+    searchedAll_ = false;
+    SyncAllPassage();
+}
+
+void Grid::SyncPassage(size_t cell) {
+    walkableCells_[cell] = grid_[cell].walkable ? 1 : 0;
+    movementPenalties_[cell] = grid_[cell].movementPenalty;
+}
+
+void Grid::SyncAllPassage() {
+    walkableCells_.resize(grid_.size());
+    movementPenalties_.resize(grid_.size());
+    for (size_t i = 0; i < grid_.size(); ++i)
+        SyncPassage(i);
+}
+
+void Grid::NoteSearched(const std::vector<int32_t>& cells) {
+    if (searchedAll_)
+        return;
+    // Past a quarter of the field one pass over all nodes is cheaper than visiting them one by one.
+    if (searched_.size() + cells.size() > grid_.size() / 4) {
+        searchedAll_ = true;
+        searched_.clear();
+        return;
+    }
+    searched_.insert(searched_.end(), cells.begin(), cells.end());
+}
+
+void Grid::ClearSearched() {
+    auto clear = [](Node& node) {
+        node.gCost = 0;
+        node.hCost = 0;
+        node.parent = nullptr;
+        node.SetHeapIndex(0);
+    };
+    if (searchedAll_) {
+        for (Node& node : grid_)
+            clear(node);
+    } else {
+        for (int32_t cell : searched_)
+            if (static_cast<size_t>(cell) < grid_.size())
+                clear(grid_[static_cast<size_t>(cell)]);
+    }
+    searched_.clear();
+    searchedAll_ = false;
 }
 
 std::vector<Node> Grid::FreshNodes() {
@@ -386,12 +432,7 @@ void Grid::UpdateChangedCells() {
         return;
     }
     // The nodes come out as new ones would: no search's costs or links left on them.
-    for (Node& node : grid_) {
-        node.gCost = 0;
-        node.hCost = 0;
-        node.parent = nullptr;
-        node.SetHeapIndex(0);
-    }
+    ClearSearched();
     const std::vector<size_t> cells = CellsReached();
     waitingBoxes_.clear();
     waitingCells_.clear();
@@ -410,6 +451,7 @@ void Grid::UpdateChangedCells() {
         node.walkable = built.walkable;
         node.worldPosition = built.worldPosition;
         node.movementPenalty = built.movementPenalty;
+        SyncPassage(i);
     }
 }
 
@@ -438,6 +480,7 @@ void Grid::RestoreWaitingNodes(const std::vector<KeptNode>& waiting) {
             continue;
         grid_[kept.cell].walkable = kept.walkable;
         grid_[kept.cell].movementPenalty = kept.movementPenalty;
+        SyncPassage(kept.cell);
         waitingCells_.push_back(kept.cell);
     }
     // Every node waited: the next CreateGrid builds them all again, as it would have.
@@ -492,6 +535,9 @@ void Grid::SetNodesForTesting(int32_t sizeX, int32_t sizeY, const std::vector<ui
     grid_.swap(fresh);
     sizeX_ = gridSizeX;
     sizeY_ = gridSizeY;
+    searched_.clear();
+    searchedAll_ = false;
+    SyncAllPassage();
 }
 
 }  // namespace game

@@ -107,6 +107,21 @@ class Grid : public engine::Behaviour {
     int32_t GetNeighbours(const Node& node, std::array<Node*, 4>& out);
     /// Number of cells: the capacity of the search's open set.
     int32_t MaxSize() const { return sizeX_ * sizeY_; }
+    /// Columns and rows of the node array itself (gridSizeX and gridSizeY once it is built).
+    int32_t columns() const { return sizeX_; }
+    int32_t rows() const { return sizeY_; }
+    /// The node with flat index `cell` (x-major, as IndexOf gives); it must lie on the grid.
+    Node& NodeAtIndex(size_t cell) { return grid_[cell]; }
+
+    /// What a path search reads of the cells, kept by the grid beside its nodes in the same order (a
+    /// search over a large mine then reads a byte and a number a cell instead of a whole node): 1 where
+    /// the node is walkable, and each node's movement penalty. A node's walkable and movementPenalty
+    /// are the grid's own: they change only through the grid, which keeps these in step.
+    const std::vector<uint8_t>& walkableCells() const { return walkableCells_; }
+    const std::vector<int32_t>& movementPenalties() const { return movementPenalties_; }
+    /// A search wrote its costs, links and heap slots on the nodes of these cells: the next CreateGrid
+    /// clears them there (and only there, unless they are many), so that the nodes come out as new ones.
+    void NoteSearched(const std::vector<int32_t>& cells);
 
     /// The node of cell (x, y); the cell must lie on the grid.
     Node& NodeAt(int32_t x, int32_t y) { return grid_[Index(x, y)]; }
@@ -170,9 +185,18 @@ class Grid : public engine::Behaviour {
     void CollectChanges();
     /// The cells the waiting changes reach, each once.
     std::vector<size_t> CellsReached() const;
+    /// Puts walkableCells_ and movementPenalties_ in step with node `cell`, or with every node.
+    void SyncPassage(size_t cell);
+    void SyncAllPassage();
+    /// Clears the search's costs, links and slots where NoteSearched says a search wrote them.
+    void ClearSearched();
     /// The walkability grid, gridSizeX x gridSizeY, [x][y] flattened x-major.
     std::vector<Node> grid_;
-    int32_t sizeX_ = 0;  // dimensions of `grid` itself
+    std::vector<uint8_t> walkableCells_;
+    std::vector<int32_t> movementPenalties_;
+    std::vector<int32_t> searched_;  // cells a search wrote on since the last CreateGrid
+    bool searchedAll_ = false;       // ... or so many that all are cleared
+    int32_t sizeX_ = 0;              // dimensions of `grid` itself
     int32_t sizeY_ = 0;
     /// The physics world's record of changes the grid reads (-1 before the first build).
     int changeWatch_ = -1;

@@ -1,14 +1,18 @@
 // The A* search on grids built from maps: the fixed cases with their tie-breaks and penalties, what a
-// failed search leaves, and a property test against an independent Dijkstra.
+// failed search leaves, a property test against an independent Dijkstra, and the search step for step
+// against the plain one over the nodes themselves.
 #include "game/pathfinding/pathfinding.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <random>
 
 #include "engine/runtime/engine.hpp"
+#include "game/pathfinding/heap.hpp"
 #include "game/world/grid.hpp"
 #include "tests/support/temp_content.hpp"
 
@@ -258,6 +262,90 @@ TEST_F(Search, RoutesOnRandomGridsAreConnectedWalkableAndOptimal) {
     }
     EXPECT_GT(found, 600);
     EXPECT_GT(unreachable, 20);
+}
+
+// The search written plainly over the nodes: their own costs and links, a Heap<Node> as the open set,
+// the closed set a flag per cell. Returns the route as the cells' flat indexes, or none.
+std::optional<std::vector<int>> PlainSearch(std::vector<Node>& nodes, int W, int H, int start, int target) {
+    game::Heap<Node> openSet(W * H);
+    std::vector<uint8_t> closedSet(nodes.size(), 0);
+    auto index = [&](const Node& n) { return n.gridX * H + n.gridY; };
+    openSet.Add(nodes[size_t(start)]);
+    while (openSet.Count() > 0) {
+        Node& current = openSet.RemoveFirst();
+        closedSet[size_t(index(current))] = 1;
+        if (index(current) == target) {
+            std::vector<int> route;
+            for (Node* n = &current; n != &nodes[size_t(start)]; n = n->parent)
+                route.push_back(index(*n));
+            std::reverse(route.begin(), route.end());
+            return route;
+        }
+        const int x = current.gridX, y = current.gridY;
+        const std::pair<int, int> sides[] = {{x - 1, y}, {x, y - 1}, {x, y + 1}, {x + 1, y}};
+        for (auto [nx, ny] : sides) {
+            if (nx < 0 || ny < 0 || nx >= W || ny >= H)
+                continue;
+            Node& neighbour = nodes[size_t(nx * H + ny)];
+            if (!neighbour.walkable || closedSet[size_t(index(neighbour))])
+                continue;
+            const int cost =
+                current.gCost + Pathfinding::GetDistance(current, neighbour) + neighbour.movementPenalty * 20;
+            const bool inOpenSet = openSet.Contains(neighbour);
+            if (cost < neighbour.gCost || !inOpenSet) {
+                neighbour.gCost = cost;
+                neighbour.hCost = Pathfinding::GetDistance(neighbour, nodes[size_t(target)]);
+                neighbour.parent = &current;
+                if (inOpenSet)
+                    openSet.UpdateItem(neighbour);
+                else
+                    openSet.Add(neighbour);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Ties decide which of several cheapest routes the miner walks: the search must take exactly the
+// plain search's route and leave every node with the costs, link and heap slot the plain one gives it,
+// over several searches on the same nodes.
+TEST_F(Search, StepForStepThePlainSearchOverTheNodes) {
+    std::mt19937 rng(77);
+    for (int round = 0; round < 120; ++round) {
+        const int w = 2 + int(rng() % 40), h = 2 + int(rng() % 40);
+        std::vector<uint8_t> walkable(size_t(w * h));
+        std::vector<int32_t> penalty(size_t(w * h));
+        for (size_t i = 0; i < walkable.size(); ++i) {
+            walkable[i] = rng() % 5 != 0;
+            penalty[i] = rng() % 3 == 0 ? int(rng() % 4) : 0;
+        }
+        grid->SetNodesForTesting(w, h, walkable, penalty);
+        std::vector<Node> plain = grid->nodes();
+        for (int s = 0; s < 5; ++s) {
+            const int start = int(rng() % unsigned(w * h)), target = int(rng() % unsigned(w * h));
+            const auto want = PlainSearch(plain, w, h, start, target);
+            grid->path.reset();
+            search->FindPath({float(start / h), float(start % h)}, {float(target / h), float(target % h)});
+            ASSERT_EQ(grid->path.has_value(), want.has_value()) << "round " << round << " search " << s;
+            if (want) {
+                std::vector<int> got;
+                for (const Node& n : *grid->path)
+                    got.push_back(n.gridX * h + n.gridY);
+                ASSERT_EQ(got, *want) << "round " << round << " search " << s;
+            }
+            const std::vector<Node>& nodes = grid->nodes();
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                const Node &a = nodes[i], &b = plain[i];
+                const long parentA = a.parent ? long(a.parent - nodes.data()) : -1;
+                const long parentB = b.parent ? long(b.parent - plain.data()) : -1;
+                ASSERT_TRUE(a.gCost == b.gCost && a.hCost == b.hCost && a.HeapIndex() == b.HeapIndex() &&
+                            parentA == parentB)
+                    << "round " << round << " search " << s << " cell " << i << ": g " << a.gCost << "/"
+                    << b.gCost << " h " << a.hCost << "/" << b.hCost << " slot " << a.HeapIndex() << "/"
+                    << b.HeapIndex() << " parent " << parentA << "/" << parentB;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
+#include "game/pathfinding/pathfinding.hpp"
 #include "game/world/grid.hpp"
 #include "tests/game/gameplay/mine_scenario.hpp"
 #include "tests/game/world/mine_fixture.hpp"
@@ -30,6 +31,12 @@ void ExpectSameAsFullBuild(game::Grid& grid, const std::string& step) {
             << " with penalty " << a.movementPenalty << ", a full build says " << b.walkable << " and "
             << b.movementPenalty;
     }
+    // What the search reads of the cells stays in step with the nodes.
+    for (size_t i = 0; i < kept.size(); ++i)
+        ASSERT_TRUE(grid.walkableCells()[i] == (kept[i].walkable ? 1 : 0) &&
+                    grid.movementPenalties()[i] == kept[i].movementPenalty)
+            << step << ": the search's copy of cell (" << kept[i].gridX << ", " << kept[i].gridY
+            << ") differs from its node";
 }
 
 class IncrementalGrid : public scenario::MineScenario, public ::testing::WithParamInterface<int> {};
@@ -103,6 +110,37 @@ TEST(IncrementalGridLarge, EqualsAFullBuildAfterEveryChangeOnAGeneratedField) {
         scene.Instantiate(step % 2 ? "Prefabs/Ladder" : "Prefabs/Marker", p);
         mine.engine->Frame(0.02f);
         ExpectSameAsFullBuild(grid, "filled (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+    }
+}
+
+// A tap's search writes its costs on the nodes it reached; the next CreateGrid gives nodes as new ones,
+// whether the search reached a few cells or most of the field.
+TEST(IncrementalGridLarge, CreateGridClearsWhatASearchWrote) {
+    testsupport::TempDir dir;
+    minetest::CopyRealContent(dir);
+    const int side = 60;
+    dir.Write("scenes/large.json", minetest::MineSceneJson({.width = side, .height = side}));
+    minetest::LoadedMine mine(dir.path(), "large", 3);
+    ASSERT_NE(mine.grid, nullptr);
+    game::Grid& grid = *mine.grid;
+    auto* search = grid.gameObject()->GetComponent<game::Pathfinding>();
+    ASSERT_NE(search, nullptr);
+    const float top = float(grid.gridSizeY - 2), right = float(grid.gridSizeX - 1);
+    struct Case {
+        const char* what;
+        engine::Vector2 from, to;
+    } cases[] = {{"one step", {1, top}, {2, top}}, {"corner to corner", {0, top}, {right, 0}}};
+    for (const Case& c : cases) {
+        grid.CreateGrid();
+        ASSERT_TRUE(search->FindPath(c.from, c.to)) << c.what;
+        size_t written = 0;
+        for (const game::Node& n : grid.nodes())
+            written += n.gCost != 0 || n.parent != nullptr;
+        ASSERT_GT(written, 0u) << c.what;
+        grid.CreateGrid();
+        for (const game::Node& n : grid.nodes())
+            ASSERT_TRUE(n.gCost == 0 && n.hCost == 0 && n.parent == nullptr && n.HeapIndex() == 0)
+                << c.what << ": cell (" << n.gridX << ", " << n.gridY << ") keeps the search's values";
     }
 }
 
