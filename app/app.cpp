@@ -161,17 +161,26 @@ class Session {
                 dt = 0.001f;
         }
         lastTicks_ = now;
+        // A fixed-step run in a window whose picture holds draws one frame in `FramesPerPicture`: it
+        // waits for the time of that frame, then runs the ones before it at once, undrawn.
+        const bool paced = !cl_.headless && !kPlatformPacesFrames;
+        bool drawn = true;
+        if (fixed_ && paced) {
+            if (framesRun_ > pictureFrame_) {
+                pictureFrame_ = framesRun_ + pacer_.FramesPerPicture(frameTime_) - 1;
+                PaceTo(pictureFrame_);
+            }
+            drawn = framesRun_ == pictureFrame_;
+            engine_->SetRendering(drawn && !cl_.noRender);
+        }
         uint64_t shown = window_->framesPresented();
         engine_->Frame(dt);
         ++framesRun_;
-        pacer_.FrameDone(window_->framesPresented() != shown, engine::Time::timeScale() == 0.0f);
+        if (drawn)
+            pacer_.FrameDone(window_->framesPresented() != shown, engine::Time::timeScale() == 0.0f);
         // A headless run goes flat out; the browser calls each frame at the display's pace itself.
-        if (!cl_.headless && !kPlatformPacesFrames) {
-            if (fixed_)
-                Pace();
-            else
-                PaceToDisplay(frameStart);
-        }
+        if (paced && !fixed_)
+            PaceToDisplay(frameStart);
         if (cl_.exitAfterFirstFrame)
             return false;
         return !window_->quitRequested();
@@ -258,15 +267,15 @@ class Session {
     /// screen) hands the game to the built-in player after its idle time; the first tap or key gives it
     /// back, on the title screen.
     bool InteractiveFrame() {
-        bool input = RealInputWaiting();
+        // The platform's queue is looked into only where a tap would end or hold off the demo.
         if (demo_) {
-            if (input || demo_->finished())
+            if (RealInputWaiting() || demo_->finished())
                 EndDemo(true);
             else
                 demo_->Step();
         } else if (engine::Scene* scene = engine_->activeScene()) {
             game::AttractMode* attract = scene->FindObjectOfType<game::AttractMode>();
-            idle_ = input || !attract ? 0.0f : idle_ + engine::Time::unscaledDeltaTime();
+            idle_ = !attract || RealInputWaiting() ? 0.0f : idle_ + engine::Time::unscaledDeltaTime();
             if (attract && attract->idleSeconds > 0.0f && idle_ >= attract->idleSeconds)
                 StartDemo();
         }
@@ -360,15 +369,24 @@ class Session {
         }
     }
 
-    /// Keeps a windowed fixed-step run at the pace of the clock, so a person sees it at its real speed.
-    void Pace() {
-        double due = static_cast<double>(startTicks_) + static_cast<double>(framesRun_) * frameTime_ * 1000.0;
+    /// Keeps a windowed fixed-step run at the pace of the clock, so a person sees it at its real speed:
+    /// waits until frame number `frame` (counted from 0) is due.
+    void PaceTo(int64_t frame) {
+        double due = static_cast<double>(startTicks_) + static_cast<double>(frame) * frameTime_ * 1000.0;
         double now = static_cast<double>(SDL_GetTicks64());
         if (due > now)
             SDL_Delay(static_cast<Uint32>(due - now));
     }
 
-    void Tap(engine::Vector2 pixel) { engine::Input::InjectTap(pixel); }
+    void Tap(engine::Vector2 pixel) {
+        Wake();
+        engine::Input::InjectTap(pixel);
+    }
+    /// A script's input: its frame is drawn, and the next ones follow the display again.
+    void Wake() {
+        pacer_.OnInput();
+        pictureFrame_ = std::min(pictureFrame_, framesRun_);
+    }
 
     /// Runs one command; false when the run ends here.
     bool RunCommand(const Script& script, const Script::Command& c) {
@@ -390,6 +408,7 @@ class Session {
             case Script::Op::kDrag: {
                 // A finger down, moving a step a frame, and lifting where it ends.
                 engine::Vector2 from{c.x, c.y}, by{c.dx, c.dy};
+                Wake();
                 engine::Input::InjectPointerDown(from);
                 if (!Frame())
                     return false;
@@ -403,11 +422,13 @@ class Session {
                 return Frame();
             }
             case Script::Op::kBack:
+                Wake();
                 engine::Input::InjectBackKey();
                 return Frame();
             case Script::Op::kPress:
                 if (!engine::PressObjectNamed(*engine_->activeScene(), c.text))
                     throw script.Error(c, "press: no visible object named '" + Echo(c.text) + "'");
+                Wake();
                 return Frame();
             case Script::Op::kDump: {
                 // Texts from outside (a device language, a file name) may not be UTF-8: replaced, not thrown.
@@ -445,6 +466,8 @@ class Session {
     int autoplayCode_ = 1;
     int64_t framesRun_ = 0;
     engine::IdlePacer pacer_;
+    /// A fixed-step run in a window: the frame (counted from 0) that shows the picture of those up to it.
+    int64_t pictureFrame_ = -1;
     uint64_t lastTicks_ = 0;
     uint64_t startTicks_ = 0;
 };

@@ -75,7 +75,7 @@ void Scene::UnindexComponent(Component& c) {
     }
 }
 
-std::vector<Component*> Scene::ComponentsOfType(std::type_index wanted, TypeTest test) const {
+std::vector<Component*> Scene::ComponentsOfType(const std::type_info& wanted, TypeTest test) const {
     struct Found {
         uint64_t order;
         size_t position;
@@ -83,13 +83,14 @@ std::vector<Component*> Scene::ComponentsOfType(std::type_index wanted, TypeTest
     };
     std::vector<Found> found;
     for (const auto& [concrete, list] : byType_) {
-        auto key = std::make_pair(concrete, wanted);
-        auto match = typeMatches_.find(key);
-        if (match == typeMatches_.end()) {
+        auto match = std::find_if(list.matches.begin(), list.matches.end(),
+                                  [&](const auto& m) { return m.first == &wanted; });
+        if (match == list.matches.end()) {
             auto sample = std::find_if(list.items.begin(), list.items.end(), [](Component* c) { return c; });
             if (sample == list.items.end())
                 continue;
-            match = typeMatches_.emplace(key, test(**sample)).first;
+            list.matches.emplace_back(&wanted, test(**sample));
+            match = list.matches.end() - 1;
         }
         if (!match->second)
             continue;

@@ -1,9 +1,9 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -153,7 +153,7 @@ class Scene {
     }
     /// The components on active objects that pass `test` (of type `wanted`), in the order of creation of
     /// their objects and then in their order on each object: found through the index of concrete types.
-    std::vector<Component*> ComponentsOfType(std::type_index wanted, TypeTest test) const;
+    std::vector<Component*> ComponentsOfType(const std::type_info& wanted, TypeTest test) const;
     void UnindexComponent(Component& c);
     /// Takes `b` off the scene's lists (it is going, or moving to another scene).
     void ForgetBehaviour(Behaviour& b);
@@ -169,9 +169,12 @@ class Scene {
     struct TypeList {
         std::vector<Component*> items;  // null where one has gone
         size_t holes = 0;
+        /// Whether this kind is each type asked for so far, by the asked type's `type_info` address: a
+        /// frame's lookups compare pointers, not type names. (Were one type to have two addresses, it
+        /// would only be tested and kept twice.)
+        mutable std::vector<std::pair<const std::type_info*, bool>> matches;
     };
     std::unordered_map<std::type_index, TypeList> byType_;
-    mutable std::map<std::pair<std::type_index, std::type_index>, bool> typeMatches_;
     uint64_t nextObjectOrder_ = 0;
     // Who each pass visits: a behaviour leaves a pass once its entry point proves empty or it sleeps, and
     // the Start pass once started, so that a still field costs nothing a frame.

@@ -61,9 +61,32 @@ bool DrawList::Command::operator==(const Command& o) const {
            version == o.version;
 }
 
+bool DrawList::Command::SameOnWholePixels(const Command& o) const {
+    // A turned or mirrored copy is placed from its fractional centre: only an exact match is sure.
+    if (angle != 0.0 || o.angle != 0.0 || flip != SDL_FLIP_NONE || o.flip != SDL_FLIP_NONE)
+        return *this == o;
+    // The target keeps the whole part of each value (towards zero), as SDL's software renderer does.
+    const float mine[] = {dst.x, dst.y, dst.w, dst.h}, theirs[] = {o.dst.x, o.dst.y, o.dst.w, o.dst.h};
+    for (int i = 0; i < 4; ++i) {
+        constexpr float kFar = 1e9f;  // beyond it (or not a number) no cut is taken: only exact matches
+        if (!(std::fabs(mine[i]) < kFar && std::fabs(theirs[i]) < kFar))
+            return *this == o;
+        if (static_cast<int64_t>(mine[i]) != static_cast<int64_t>(theirs[i]))
+            return false;
+    }
+    Command cut = o;
+    cut.dst = dst;
+    return *this == cut;
+}
+
 bool DrawList::SameAs(const DrawList& other) const {
-    return textureSerial_ == other.textureSerial_ && SameColor(background_, other.background_) &&
-           commands_ == other.commands_;
+    if (textureSerial_ != other.textureSerial_ || !SameColor(background_, other.background_) ||
+        commands_.size() != other.commands_.size())
+        return false;
+    for (size_t i = 0; i < commands_.size(); ++i)
+        if (!Alike(commands_[i], other.commands_[i]))
+            return false;
+    return true;
 }
 
 // Its rectangle, or for a turned copy the square around its circle.
@@ -118,7 +141,7 @@ bool DrawList::Damage(const DrawList& shown, int width, int height, std::vector<
     for (size_t i = 0; i < commands_.size(); ++i) {
         const Command& now = commands_[i];
         const Command& was = shown.commands_[i];
-        if (now == was)
+        if (Alike(now, was))
             continue;
         // Another texture or blending in its place (a sprite whose exact size grew by a pixel as it
         // moved) is drawn again where either copy reaches, like a copy that moved.

@@ -26,6 +26,12 @@ class DrawList {
     /// address of a freed one must not look like it).
     void SetTextureSerial(uint64_t serial) { textureSerial_ = serial; }
 
+    /// For a target that draws on whole pixels the way SDL's software renderer does (each edge of an
+    /// unturned, unmirrored copy or fill cut to a whole pixel): two such commands whose rectangles cut to
+    /// the same pixels draw alike, so a bar shrinking by a fraction of a pixel is no change. Off (a GPU
+    /// renderer, which draws fractions), rectangles must match exactly.
+    void SetWholePixels(bool on) { wholePixels_ = on; }
+
     /// Same commands on the same textures: the two frames look alike.
     bool SameAs(const DrawList& other) const;
     /// The screen areas where this frame differs from `shown`, when the two differ only in some
@@ -57,11 +63,19 @@ class DrawList {
         /// area that touches it takes it whole.
         bool resampled = false;
         bool operator==(const Command& o) const;
+        /// Draws the same pixels as `o` on a target that cuts unturned rectangles to whole pixels.
+        bool SameOnWholePixels(const Command& o) const;
         /// The screen pixels it may touch.
         SDL_Rect Covers() const;
     };
+    /// Whether commands `a` and `b` of two frames draw alike on this list's target.
+    bool Alike(const Command& a, const Command& b) const {
+        return wholePixels_ ? a.SameOnWholePixels(b) : a == b;
+    }
+
     SDL_Color background_{};
     uint64_t textureSerial_ = 0;
+    bool wholePixels_ = false;
     std::vector<Command> commands_;
 };
 

@@ -34,7 +34,6 @@ void SpriteCache::Clear() {
     ReleaseRetired();
     drops_ += entries_.size();
     entries_.clear();
-    lru_.clear();
     opaque_.clear();
     opaqueInset_.clear();
 }
@@ -288,7 +287,7 @@ SDL_Texture* SpriteCache::Find(const Key& key) {
     auto it = entries_.find(key);
     if (it == entries_.end())
         return nullptr;
-    lru_.splice(lru_.begin(), lru_, it->second.lru);
+    it->second.lastUse = ++uses_;
     return it->second.texture;
 }
 
@@ -355,20 +354,19 @@ SDL_Texture* SpriteCache::Rasterize(const Key& key) {
         opaqueInset_[texture] = inset;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    while (entries_.size() >= capacity_ && !lru_.empty()) {
-        auto old = entries_.find(lru_.back());
-        if (old != entries_.end()) {
-            opaque_.erase(old->second.texture);
-            opaqueInset_.erase(old->second.texture);
-            // The frame being recorded may already use it: it goes once that frame is drawn.
-            retired_.push_back(old->second.texture);
-            entries_.erase(old);
-            ++drops_;
-        }
-        lru_.pop_back();
+    // Past the capacity the least recently used go (a scan, only when a picture was just rasterized).
+    while (entries_.size() >= capacity_ && !entries_.empty()) {
+        auto old = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
+        opaque_.erase(old->second.texture);
+        opaqueInset_.erase(old->second.texture);
+        // The frame being recorded may already use it: it goes once that frame is drawn.
+        retired_.push_back(old->second.texture);
+        entries_.erase(old);
+        ++drops_;
     }
-    lru_.push_front(key);
-    entries_.emplace(key, Entry{texture, lru_.begin()});
+    entries_.emplace(key, Entry{texture, ++uses_});
     return texture;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <list>
-#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -53,19 +53,20 @@ class SpriteCache {
         std::string name;
         int w, h;
         int turns = 0;  // quarter turns clockwise baked into the texture
-        bool operator<(const Key& o) const {
-            if (turns != o.turns)
-                return turns < o.turns;
-            if (w != o.w)
-                return w < o.w;
-            if (h != o.h)
-                return h < o.h;
-            return name < o.name;
+        bool operator==(const Key& o) const = default;
+    };
+    /// A frame asks for every sprite on the screen: found by hash, not down a tree of string compares.
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<std::string>()(k.name);
+            for (int v : {k.w, k.h, k.turns})
+                h = h * 1000003u ^ static_cast<size_t>(static_cast<unsigned>(v));
+            return h;
         }
     };
     struct Entry {
         SDL_Texture* texture;
-        std::list<Key>::iterator lru;
+        uint64_t lastUse;  // the use count when it was last asked for: the smallest goes first
     };
     const std::string* Source(const std::string& name);
     SDL_Texture* Find(const Key& key);
@@ -73,12 +74,12 @@ class SpriteCache {
 
     SDL_Renderer* renderer_;
     size_t capacity_;
-    std::map<Key, Entry> entries_;
-    std::list<Key> lru_;  // most recent first
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    uint64_t uses_ = 0;  // textures asked for so far (a use only writes its entry: no list to reorder)
     std::unordered_map<std::string, std::string> sources_;
     std::unordered_map<std::string, std::string> paths_;  // the file each source was read from
     std::set<std::string> failed_;
-    std::set<SDL_Texture*> opaque_;
+    std::unordered_set<SDL_Texture*> opaque_;
     /// Per texture with an opaque inside: how many pixels of its edge all round may see through.
     std::unordered_map<SDL_Texture*, int> opaqueInset_;
     uint64_t rasterizations_ = 0;

@@ -55,17 +55,36 @@ Bounds SpriteRenderer::bounds() const {
     return Bounds{{p.x, p.y}, {std::fabs(size.x * s.x), std::fabs(size.y * s.y)}};
 }
 
+void SpriteRenderer::ForEachDrawable(const Scene& scene, const std::function<void(SpriteRenderer&)>& f) {
+    const std::vector<SpriteRenderer*>& all = AllRenderers();
+    // The renderers and their objects lie all over the heap and are cold after the wait between two
+    // frames: each one is asked for a few renderers ahead, so that the memory fetches overlap instead of
+    // taking turns (the renderer first, then its object, which only the renderer knows).
+    constexpr size_t kAheadRenderer = 16, kAheadObject = 8;
+    for (size_t i = 0; i < all.size() && i < kAheadRenderer; ++i)
+        __builtin_prefetch(all[i]);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i + kAheadRenderer < all.size())
+            __builtin_prefetch(all[i + kAheadRenderer]);
+        if (i + kAheadObject < all.size())
+            if (const GameObject* ahead = all[i + kAheadObject]->gameObject()) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->transform());
+            }
+        SpriteRenderer* r = all[i];
+        GameObject* go = r->gameObject();
+        if (r->enabled && !r->sprite.empty() && go && &go->scene() == &scene && go->activeInHierarchy())
+            f(*r);
+    }
+}
+
 std::vector<SpriteRenderer*> SpriteRenderer::DrawList(
     const Scene& scene, const std::function<bool(const SpriteRenderer&)>& shown) {
     std::vector<SpriteRenderer*> out;
-    for (SpriteRenderer* r : AllRenderers()) {
-        GameObject* go = r->gameObject();
-        if (!r->enabled || r->sprite.empty() || !go || &go->scene() != &scene || !go->activeInHierarchy())
-            continue;
-        if (shown && !shown(*r))
-            continue;
-        out.push_back(r);
-    }
+    ForEachDrawable(scene, [&](SpriteRenderer& r) {
+        if (!shown || shown(r))
+            out.push_back(&r);
+    });
     std::sort(out.begin(), out.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
         if (a->sortingOrder != b->sortingOrder)
             return a->sortingOrder < b->sortingOrder;

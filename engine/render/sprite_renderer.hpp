@@ -42,10 +42,26 @@ class SpriteRenderer : public Component {
     /// cost no sorting).
     static std::vector<SpriteRenderer*> DrawList(
         const class Scene& scene, const std::function<bool(const SpriteRenderer&)>& shown = {});
+    /// Calls `f` on every renderer that may draw in `scene` now, in no particular order (what DrawList
+    /// sorts).
+    static void ForEachDrawable(const class Scene& scene, const std::function<void(SpriteRenderer&)>& f);
 
     static void DeclareFields(FieldTable<SpriteRenderer>& t);
 
+    /// Where the world's drawing last put the sprite on whole world pixels: its bookkeeping, kept here
+    /// so that a frame finds it without a lookup.
+    struct PixelPlacement {
+        bool known = false;
+        float x = 0.0f, y = 0.0f;  ///< its centre in world pixels
+        float w = 0.0f, h = 0.0f;  ///< its size in pixels before rounding
+        int turns = 0;
+        int pixelW = 0, pixelH = 0;  ///< the whole pixels it took
+        int64_t movedFrame = 0;      ///< the frame it last moved in
+    };
+    PixelPlacement& lastPlacement() const { return lastPlacement_; }
+
   private:
+    mutable PixelPlacement lastPlacement_;
     uint64_t serial_;
     size_t slot_ = 0;  // where it stands in the list of every renderer
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/render_limits.hpp"
@@ -19,6 +21,28 @@ Uint8 Byte(float v) {
 /// Where a sprite is drawn in the world: the one place the drawing reads a sprite's position.
 Vector3 DrawnPosition(const SpriteRenderer& r) {
     return r.transform().drawnPosition();  // between the last two physics steps, for even motion
+}
+
+/// A sprite on the move keeps the whole-pixel size it had: its edges, each rounded on its own, would make
+/// it a pixel wider and narrower by turns as it goes (a shimmer, and a second redraw for each pixel it
+/// moves). Its first edge rounds as before. Once it has rested for `kRestFrames` frames, or when its size
+/// changes, both edges round again, so a still sprite's pixels never depend on how it got there. Counted
+/// in frames, so a frame drawn twice (a screenshot) draws alike both times.
+void KeepSizeWhileMoving(const SpriteRenderer& r, float x, float y, float w, float h, int turns, int x0,
+                         int& x1, int y0, int& y1) {
+    constexpr int64_t kRestFrames = 2;
+    const int64_t frame = Time::frameCount();
+    SpriteRenderer::PixelPlacement& last = r.lastPlacement();
+    const bool sameSize = last.known && w == last.w && h == last.h && turns == last.turns;
+    const bool moved = !last.known || x != last.x || y != last.y;
+    const int64_t movedFrame = moved ? frame : last.movedFrame;
+    if (sameSize && frame - movedFrame < kRestFrames) {
+        if (std::abs((x1 - x0) - last.pixelW) <= 1)
+            x1 = x0 + last.pixelW;
+        if (std::abs((y1 - y0) - last.pixelH) <= 1)
+            y1 = y0 + last.pixelH;
+    }
+    last = {true, x, y, w, h, turns, x1 - x0, y1 - y0, movedFrame};
 }
 }  // namespace
 
@@ -50,12 +74,14 @@ void WorldRenderer::Record(const Scene& scene, int width, int height, SDL_Color 
     const float margin = chunks_.enabled() ? static_cast<float>(ChunkCache::kTrackMargin) : 0.0f;
     // Where a sprite lands on the screen at its drawn size; false when it is too small to show, or wholly
     // off the screen (the bounding circle is enough).
-    struct Placed {
-        float wPx, hPx, cx, cy;
-    };
-    auto place = [&](const SpriteRenderer& r, Placed& at) {
-        Vector3 p = DrawnPosition(r);
-        Vector3 s = r.transform().lossyScale();
+    auto place = [&](SpriteRenderer& r, Placed& at) {
+        const Vector3 p = DrawnPosition(r);
+        const Vector3 s = r.transform().lossyScale();
+        at.renderer = &r;
+        at.order = r.sortingOrder;
+        at.serial = r.serial();
+        at.position = p;
+        at.scale = s;
         at.wPx = std::fabs(r.size.x * s.x) * ppu;
         at.hPx = std::fabs(r.size.y * s.y) * ppu;
         if (!(at.wPx >= 0.5f && at.hPx >= 0.5f))
@@ -73,15 +99,22 @@ void WorldRenderer::Record(const Scene& scene, int width, int height, SDL_Color 
                  at.cy - reach > static_cast<float>(height));
     };
     worldSprites_.clear();
-    // Only the sprites on the screen are put in drawing order: a large mine's others cost no sorting.
+    // Only the sprites on the screen are put in drawing order (sorting order, then creation), each placed
+    // once: a large mine's others cost no sorting.
+    placed_.clear();
     Placed at{};
-    for (SpriteRenderer* r :
-         SpriteRenderer::DrawList(scene, [&](const SpriteRenderer& sr) { return place(sr, at); })) {
-        place(*r, at);
+    SpriteRenderer::ForEachDrawable(scene, [&](SpriteRenderer& r) {
+        if (place(r, at))
+            placed_.push_back(at);
+    });
+    std::sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
+        return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+    });
+    for (const Placed& sprite : placed_) {
+        SpriteRenderer* r = sprite.renderer;
         const Transform& t = r->transform();
-        Vector3 p = DrawnPosition(*r);
-        Vector3 s = t.lossyScale();
-        const float wPx = at.wPx, hPx = at.hPx, cx = at.cx, cy = at.cy;
+        const Vector3 p = sprite.position, s = sprite.scale;
+        const float wPx = sprite.wPx, hPx = sprite.hPx, cx = sprite.cx, cy = sprite.cy;
         ChunkCache::Sprite out;
         out.id = r->serial();
         out.flip = (s.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.y < 0 ? SDL_FLIP_VERTICAL : 0);
@@ -99,6 +132,7 @@ void WorldRenderer::Record(const Scene& scene, int width, int height, SDL_Color 
                 x1 = static_cast<int>(std::lround(wx + w * 0.5f));
             int y0 = static_cast<int>(std::lround(wy - h * 0.5f)),
                 y1 = static_cast<int>(std::lround(wy + h * 0.5f));
+            KeepSizeWhileMoving(*r, wx, wy, w, h, turns, x0, x1, y0, y1);
             if (x1 <= x0 || y1 <= y0)
                 continue;
             out.pinned = true;

@@ -1,14 +1,17 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "engine/core/vector.hpp"
 #include "engine/render/chunk_cache.hpp"
 
 namespace engine {
 
 class Scene;
 class SpriteCache;
+class SpriteRenderer;
 class DrawList;
 
 /// Draws the world of a scene through its main camera into a frame's draw list: each sprite culled
@@ -26,6 +29,15 @@ class WorldRenderer {
     SpriteCache& sprites_;
     ChunkCache& chunks_;
     std::vector<ChunkCache::Sprite> worldSprites_;  // the world's sprites of the frame being made
+    /// A sprite on the screen as the frame found it, with what it is sorted by.
+    struct Placed {
+        int order = 0;
+        uint64_t serial = 0;
+        SpriteRenderer* renderer = nullptr;
+        Vector3 position, scale;                 // drawn position and scale in the world
+        float wPx = 0, hPx = 0, cx = 0, cy = 0;  // its size and centre on the screen
+    };
+    std::vector<Placed> placed_;
     /// Drawn frames the world's pixels per unit must hold before sprites use exact-size textures.
     static constexpr int kSteadyFrames = 30;
     float lastPpu_ = 0.0f;

@@ -1,6 +1,7 @@
 #include "engine/runtime/idle_pacer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -18,6 +19,14 @@ double IdlePacer::FrameInterval(double refreshSeconds) const {
 double IdlePacer::LongestFrame(double longestStall) const {
     // A little over the wait, for the frame's own work and the wake-up.
     return still() ? std::max(longestStall, FrameInterval(0.0) + 0.05) : longestStall;
+}
+
+int IdlePacer::FramesPerPicture(double frameTime) const {
+    if (!still() || !(frameTime > 0.0))
+        return 1;
+    // Whole frames only, and never past the wait: a countdown shown stays within its tenth of a second.
+    double frames = std::floor(FrameInterval(frameTime) / frameTime + 1e-6);
+    return frames >= 1.0 ? static_cast<int>(frames) : 1;
 }
 
 }  // namespace engine

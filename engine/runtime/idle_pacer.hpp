@@ -7,7 +7,8 @@ namespace engine {
 /// input, a frame follows each display refresh; once the picture has held for `kSettleFrames` frames
 /// the game is still and waits for input, or at most `kStillWait` (the clock on the screen must keep
 /// time) and `kPausedWait` while game time stands (paused). Any input wakes it at once. The frame loops
-/// of the desktop and the browser both ask it, so they idle alike.
+/// of the desktop and the browser both ask it, so they idle alike, and a scripted run in a window keeps
+/// the same pace in frames (`FramesPerPicture`).
 class IdlePacer {
   public:
     /// Frames the picture must hold before the game counts as still.
@@ -26,6 +27,12 @@ class IdlePacer {
     double FrameInterval(double refreshSeconds) const;
     /// The longest real time one frame may step: a wait of the pacer's own is not a stall to be cut short.
     double LongestFrame(double longestStall) const;
+    /// For a run that steps a fixed `frameTime` (a script played in a window): how many frames one
+    /// picture stands for. 1 while the picture changes; once still, as many frames as fit in the wait
+    /// (6 of a 60th of a second while game time runs, 15 while paused). Such a run waits once for the
+    /// last of them, runs them one after the other and draws only that last one: game time and frame
+    /// counts step exactly as before, and the window is woken as often as one played by hand.
+    int FramesPerPicture(double frameTime) const;
     bool still() const { return heldFrames_ >= kSettleFrames; }
 
   private:

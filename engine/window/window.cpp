@@ -93,6 +93,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     SDL_RendererInfo info{};
     w->keepsPicture_ =
         SDL_GetRendererInfo(w->renderer_, &info) == 0 && info.name && std::string(info.name) == "software";
+    // The same renderer draws on whole pixels: a change smaller than a pixel is no new picture.
+    w->list_.SetWholePixels(w->keepsPicture_);
+    w->shown_.SetWholePixels(w->keepsPicture_);
     UiDrawContext::NextGeneration();
     w->sprites_ = std::make_unique<SpriteCache>(w->renderer_);
     w->chunks_ = std::make_unique<ChunkCache>(w->renderer_, SDL_GetWindowPixelFormat(w->window_));
@@ -297,11 +300,16 @@ void Window::Render(RunContext& run) {
     if (!mustRedraw_ && keepsPicture_ && list_.Damage(shown_, width_, height_, areas)) {
         for (const SDL_Rect& a : areas)
             list_.Replay(renderer_, &a);
+        // Its picture is the window's own memory: only the areas drawn go to the screen, not the whole
+        // window each time.
+        SDL_RenderFlush(renderer_);
+        if (SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size())) != 0)
+            SDL_RenderPresent(renderer_);
     } else {
         layers_->Compose(list_, width_, height_, *sprites_).Replay(renderer_);
+        SDL_RenderPresent(renderer_);
     }
     sprites_->ReleaseRetired();
-    SDL_RenderPresent(renderer_);
     std::swap(list_, shown_);
     mustRedraw_ = false;
     ++framesPresented_;

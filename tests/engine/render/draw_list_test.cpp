@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -18,6 +21,13 @@ struct Renderer {
         SDL_DestroyTexture(texture);
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
+    }
+    /// Fills the texture with one colour.
+    void Paint(SDL_Color c) {
+        SDL_SetRenderTarget(renderer, texture);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderTarget(renderer, nullptr);
     }
 };
 constexpr SDL_Color kWhite{255, 255, 255, 255};
@@ -94,10 +104,7 @@ TEST(DrawList, ARedrawnTextureOrAnotherClipIsAChangeLimitedToWhereTheCopyReaches
 TEST(DrawList, AClippedCopyDrawsOnlyInsideItsClip) {
     Renderer r;
     ASSERT_NE(r.texture, nullptr) << SDL_GetError();
-    SDL_SetRenderTarget(r.renderer, r.texture);
-    SDL_SetRenderDrawColor(r.renderer, 255, 0, 0, 255);
-    SDL_RenderClear(r.renderer);
-    SDL_SetRenderTarget(r.renderer, nullptr);
+    r.Paint(SDL_Color{255, 0, 0, 255});
     const SDL_Rect clip{120, 0, 520, 360};
     DrawList list;
     list.Begin(kSky);
@@ -117,4 +124,66 @@ TEST(DrawList, AClippedCopyDrawsOnlyInsideItsClip) {
         EXPECT_EQ(at(130, 60), 0xff0000u) << "inside the clip: the copy";
         EXPECT_EQ(at(130, 120), 0x141e28u) << "below the copy";
     }
+}
+
+// On a target that cuts rectangles to whole pixels (the software renderer), two frames that differ only
+// by fractions of a pixel that cut alike are the same picture; the renderer is asked to prove it.
+TEST(DrawList, OnWholePixelsAChangeSmallerThanAPixelIsNoNewPicture) {
+    Renderer r;
+    ASSERT_NE(r.texture, nullptr) << SDL_GetError();
+    r.Paint(SDL_Color{200, 120, 40, 160});
+    // The pixels of `list` drawn whole.
+    auto pixels = [&](const DrawList& list) {
+        list.Replay(r.renderer);
+        SDL_RenderFlush(r.renderer);
+        std::vector<uint32_t> px(static_cast<size_t>(640 * 360));
+        SDL_RenderReadPixels(r.renderer, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), 640 * 4);
+        return px;
+    };
+    // A scaled, blended copy (a bar), a fill, and against it the same with one thing changed.
+    struct Case {
+        const char* what;
+        SDL_FRect bar;
+        SDL_FRect fill;
+        double angle;
+        bool same;
+    };
+    const SDL_FRect bar{100.2f, 50.0f, 170.9f, 27.5f}, fill{0.0f, 0.0f, 640.0f, 80.4f};
+    const Case cases[] = {
+        {"the same frame", bar, fill, 0.0, true},
+        {"the bar a tenth of a pixel shorter", {100.2f, 50.0f, 170.8f, 27.5f}, fill, 0.0, true},
+        {"the bar moved by a fraction within its pixel", {100.9f, 50.3f, 170.9f, 27.5f}, fill, 0.0, true},
+        {"the fill a fraction taller", bar, {0.0f, 0.0f, 640.0f, 80.9f}, 0.0, true},
+        {"the bar a whole pixel shorter", {100.2f, 50.0f, 169.9f, 27.5f}, fill, 0.0, false},
+        {"the bar into the next pixel", {101.0f, 50.0f, 170.9f, 27.5f}, fill, 0.0, false},
+        {"the fill a pixel taller", bar, {0.0f, 0.0f, 640.0f, 81.0f}, 0.0, false},
+    };
+    auto frame = [&](const SDL_FRect& b, const SDL_FRect& f, double angle, bool whole) {
+        DrawList list;
+        list.SetWholePixels(whole);
+        list.Begin(kSky);
+        list.Fill(f, SDL_Color{46, 28, 15, 209}, SDL_BLENDMODE_BLEND);
+        list.Copy(r.texture, nullptr, b, kWhite, SDL_BLENDMODE_BLEND, angle);
+        return list;
+    };
+    const DrawList shown = frame(bar, fill, 0.0, true);
+    const std::vector<uint32_t> shownPixels = pixels(shown);
+    for (const Case& c : cases) {
+        DrawList now = frame(c.bar, c.fill, c.angle, true);
+        EXPECT_EQ(now.SameAs(shown), c.same) << c.what;
+        std::vector<SDL_Rect> areas;
+        ASSERT_TRUE(now.Damage(shown, 640, 360, areas)) << c.what;
+        EXPECT_EQ(areas.empty(), c.same) << c.what;
+        if (c.same)
+            EXPECT_TRUE(pixels(now) == shownPixels) << c.what << ": the renderer drew other pixels";
+        else
+            EXPECT_FALSE(pixels(now) == shownPixels) << c.what << ": the renderer drew the same pixels";
+    }
+    // A turned copy is placed from its fractional centre: only an exact match counts, and a target that
+    // draws fractions (whole pixels off) sees every change.
+    const DrawList turned = frame(bar, fill, 10.0, true);
+    EXPECT_FALSE(frame(cases[1].bar, fill, 10.0, true).SameAs(turned)) << "turned";
+    EXPECT_TRUE(frame(bar, fill, 10.0, true).SameAs(turned)) << "turned, unchanged";
+    EXPECT_FALSE(frame(cases[1].bar, fill, 0.0, false).SameAs(frame(bar, fill, 0.0, false)))
+        << "fractions drawn";
 }

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -204,4 +207,48 @@ TEST_F(SpriteFixture, ASpriteTheRasterizerCannotDrawIsReportedWithItsFileOnce) {
     EXPECT_NE(err.find("sprites/half.svg: the file is cut short (it does not end with </svg>)"),
               std::string::npos)
         << err;
+}
+
+// A sprite drifting by fractions of a pixel keeps its whole-pixel size on a still view (its two edges
+// rounded apart would make it a pixel wider and narrower by turns); once it rests it has the size of a
+// sprite that never moved.
+TEST_F(SpriteFixture, ADriftingSpriteKeepsItsSizeAndAtRestLooksLikeOneThatNeverMoved) {
+    // 2.7 units at 72 pixels a unit: 194.4 pixels, 194 or 195 by where its edges fall.
+    Scene& scene = *engine->activeScene();
+    auto add = [&](const char* name, float y) {
+        GameObject* go = scene.CreateGameObject(name);
+        go->transform().SetPosition(Vector3(-2.0f, y, 0));
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->SetSprite("green");
+        r->size = {2.7f, 0.5f};
+        return go;
+    };
+    GameObject* drifter = add("Drifter", -2.0f);
+    GameObject* twin = add("Twin", -4.0f);
+    // The green run across the row of world height `y`, in pixels.
+    auto width = [&](float y) {
+        std::vector<uint32_t> px = testsupport::ReadBack(*window);
+        int row = 720 - 1 - static_cast<int>(Camera::main()->WorldToScreenPoint(Vector3(0, y, 0)).y);
+        int run = 0;
+        for (int x = 0; x < window->width(); ++x) {
+            uint32_t c = px[static_cast<size_t>(row * window->width() + x)];
+            run += (c & 0x00FFFFFFu) == 0x0000FF00u ? 1 : 0;  // RGBA32 read as little-endian: 0xAABBGGRR
+        }
+        return run;
+    };
+    for (int i = 0; i < 40; ++i)  // the view settles on exact-size textures
+        engine->Frame(0.016f);
+    std::set<int> widths;
+    const float step = 0.13f / 72.0f;  // a little over a tenth of a pixel a frame
+    for (int i = 1; i <= 30; ++i) {
+        drifter->transform().SetPosition(Vector3(-2.0f + step * static_cast<float>(i), -2.0f, 0));
+        engine->Frame(0.016f);
+        widths.insert(width(-2.0f));
+    }
+    EXPECT_EQ(widths.size(), 1u) << "its size changed while it drifted";
+    // At rest, in the same place as its twin: the same pixels across.
+    twin->transform().SetPosition(Vector3(drifter->transform().position().x, -4.0f, 0));
+    for (int i = 0; i < 4; ++i)
+        engine->Frame(0.016f);
+    EXPECT_EQ(width(-2.0f), width(-4.0f));
 }
