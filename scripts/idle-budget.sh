@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Measures how much of one core the game takes in a window when nothing moves: paused, playing with the
 # miner still, with the tutorial open, and the level select of the start scene. Runs the real game under
-# Xvfb with SDL's software renderer two ways: each state for 10 s of scripted play (the start-up measured
-# the same way subtracted), and played by hand, the keys sent with xdotool, its CPU read from /proc over
-# 10 s once it is in the state. A step that fails says which one and shows the game's last lines.
+# Xvfb with SDL's software renderer two ways: each state for 30 s (IDLE_BUDGET_SECONDS) of scripted play
+# (the start-up measured the same way subtracted), and played by hand, the keys sent with xdotool, its
+# CPU read from /proc over the same span once it is in the state. A step that fails says which one and shows the game's last lines.
 # Needs Xvfb and xdotool (Debian packages xvfb, xdotool) and a build (./scripts/build.sh release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +27,10 @@ failed() {
 }
 trap 'failed "$LINENO" "$BASH_COMMAND"' ERR
 
+# Seconds each state is measured over: the start-up run subtracted from a scripted one varies by a few
+# hundredths of a second of CPU, which over 10 s would move a figure by a whole percent.
+span=${IDLE_BUDGET_SECONDS:-30}
+
 close_tutorial='frames 2
 press HelpPage1Next
 press HelpPage2Next
@@ -36,12 +40,12 @@ press HelpPage5Close
 press MineCard
 wait 1'
 printf '%s\n' "$close_tutorial" > "$work/start.txt"
-printf '%s\nwait 10\n' "$close_tutorial" > "$work/still.txt"
-printf '%s\npress PauseButton\nwait 10\n' "$close_tutorial" > "$work/paused.txt"
-printf 'frames 2\nwait 10\n' > "$work/tutorial.txt"
+printf '%s\nwait %s\n' "$close_tutorial" "$span" > "$work/still.txt"
+printf '%s\npress PauseButton\nwait %s\n' "$close_tutorial" "$span" > "$work/paused.txt"
+printf 'frames 2\nwait %s\n' "$span" > "$work/tutorial.txt"
 printf 'frames 2\n' > "$work/tutorial-start.txt"
 printf 'frames 2\npress StartButton\nwait 1\n' > "$work/menu-start.txt"
-printf 'frames 2\npress StartButton\nwait 1\nwait 10\n' > "$work/level-select.txt"
+printf 'frames 2\npress StartButton\nwait 1\nwait %s\n' "$span" > "$work/level-select.txt"
 
 run_game() {  # the game in the window on a data folder of its own; stderr kept for a failed step
     DISPLAY=$display SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "$bin" --seed 3 "$@" 2>"$work/game.err"
@@ -55,8 +59,8 @@ cpu() {  # seconds of CPU for one scripted run (script $1, scene $2) on a fresh 
         >/dev/null 2>"$work/game.err"
     awk '{print $1 + $2}' "$work/time.txt"
 }
-share() {  # percent of one core over the 10 s of the state
-    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (a - b) * 10 }'
+share() {  # percent of one core over the span of the state
+    awk -v a="$1" -v b="$2" -v span="$span" 'BEGIN { printf "%.1f", (a - b) * 100 / span }'
 }
 ticks() {  # CPU of process $1 so far, in clock ticks
     awk '{print $14 + $15}' "/proc/$1/stat"
@@ -76,11 +80,11 @@ by_hand() {  # percent of a core the game takes played by hand on 01_mine1, afte
     local a b hz
     hz=$(getconf CLK_TCK)
     a=$(ticks "$pid")
-    sleep 10
+    sleep "$span"
     b=$(ticks "$pid")
     kill -TERM "$pid"
     wait "$pid"
-    awk -v a="$a" -v b="$b" -v hz="$hz" 'BEGIN { printf "%.1f", (b - a) / hz / 10 * 100 }'
+    awk -v a="$a" -v b="$b" -v hz="$hz" -v span="$span" 'BEGIN { printf "%.1f", (b - a) / hz / span * 100 }'
 }
 
 start=$(cpu start)
