@@ -357,12 +357,11 @@ class Session {
         const double interval = pacer_.FrameInterval(1.0 / window_->refreshRate());
         const uint64_t due = frameStart + static_cast<uint64_t>(freq * interval);
         for (uint64_t now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
-            int ms = static_cast<int>(static_cast<double>(due - now) * 1000.0 / freq);
-            if (ms < 1) {
-                SDL_Delay(0);  // the last fraction of a millisecond: give the core away, then look again
-                continue;
-            }
-            if (SDL_WaitEventTimeout(nullptr, ms) == 1) {
+            // Whole milliseconds, rounded up: the frame starts at most a millisecond late, and the last
+            // fraction is slept through instead of spun away (yielding in a loop kept the core busy for
+            // up to a millisecond a frame).
+            const int ms = static_cast<int>(std::ceil(static_cast<double>(due - now) * 1000.0 / freq));
+            if (SDL_WaitEventTimeout(nullptr, std::max(ms, 1)) == 1) {
                 pacer_.OnInput();
                 return;  // input waits: handle it in the next frame without delay
             }

@@ -6,7 +6,8 @@ namespace engine {
 /// How long a game played by hand may wait between frames. While the picture changes, or just after
 /// input, a frame follows each display refresh; once the picture has held for `kSettleFrames` frames
 /// the game is still and waits for input, or at most `kStillWait` (the clock on the screen must keep
-/// time) and `kPausedWait` while game time stands (paused). Any input wakes it at once. The frame loops
+/// time) and `kPausedWait` while game time stands (paused). A picture that changes only slowly with no
+/// input is followed at every second refresh (`calm`). Any input wakes it at once. The frame loops
 /// of the desktop and the browser both ask it, so they idle alike, and a scripted run in a window keeps
 /// the same pace in frames (`FramesPerPicture`).
 class IdlePacer {
@@ -21,7 +22,12 @@ class IdlePacer {
     /// After each frame: whether it showed a picture other than the last, and whether game time stands.
     void FrameDone(bool newPicture, bool paused);
     /// Input arrived (a tap, a key, the window changed): the next frames follow the display again.
-    void OnInput() { heldFrames_ = 0; }
+    void OnInput() {
+        heldFrames_ = 0;
+        calm_ = false;
+        recent_ = 0;
+        sinceInput_ = 0;
+    }
     /// Seconds from the start of the last frame until the next one may start, for a display showing a
     /// frame every `refreshSeconds`.
     double FrameInterval(double refreshSeconds) const;
@@ -34,10 +40,18 @@ class IdlePacer {
     /// counts step exactly as before, and the window is woken as often as one played by hand.
     int FramesPerPicture(double frameTime) const;
     bool still() const { return heldFrames_ >= kSettleFrames; }
+    /// Calm: for `kSettleFrames` frames no input and no still picture, and the picture changes, but slowly (clouds drifting a
+    /// pixel every few frames): fewer than half of the last `kSettleFrames` frames showed a new one. A
+    /// calm game draws every second refresh, which shows each change at most one refresh late, until
+    /// input comes or every one of the last `kSettleFrames` frames shows a new picture again.
+    bool calm() const { return calm_ && !still(); }
 
   private:
     int heldFrames_ = 0;
     bool paused_ = false;
+    bool calm_ = false;
+    uint32_t recent_ = 0;  // one bit a frame, the newest lowest: whether it showed a new picture
+    int sinceInput_ = 0;   // frames since the last input or the last still picture, up to kSettleFrames
 };
 
 }  // namespace engine

@@ -96,3 +96,44 @@ TEST(IdlePacer, AFixedStepRunDrawsOneFrameInAsManyAsFitInTheWait) {
         }
     }
 }
+
+// Clouds drifting a pixel every few frames change the picture too often for the game to count as still:
+// with no input it follows every second refresh instead, and the display's pace again once the picture
+// changes on every frame or input comes.
+TEST(IdlePacer, ASlowlyChangingPictureWithNoInputIsFollowedAtEverySecondRefresh) {
+    auto drift = [](IdlePacer& p, int frames, int every) {
+        for (int i = 0; i < frames; ++i)
+            p.FrameDone(i % every == 0, false);
+    };
+    IdlePacer p;
+    drift(p, IdlePacer::kSettleFrames - 1, 3);
+    EXPECT_DOUBLE_EQ(p.FrameInterval(kRefresh), kRefresh) << "too soon after the start to tell";
+    drift(p, 1, 3);
+    EXPECT_TRUE(p.calm());
+    EXPECT_FALSE(p.still()) << "the picture does change";
+    EXPECT_DOUBLE_EQ(p.FrameInterval(kRefresh), 2 * kRefresh);
+    EXPECT_EQ(p.FramesPerPicture(kRefresh), 2);
+    EXPECT_LT(p.LongestFrame(0.1), 0.1 + 1e-9) << "a stall is still cut to 0.1 s";
+
+    drift(p, IdlePacer::kSettleFrames - 2, 1);
+    EXPECT_TRUE(p.calm()) << "one frame of the last ones still held";
+    drift(p, 1, 1);
+    EXPECT_FALSE(p.calm()) << "a new picture on every frame drawn";
+    EXPECT_DOUBLE_EQ(p.FrameInterval(kRefresh), kRefresh);
+
+    drift(p, IdlePacer::kSettleFrames, 4);
+    ASSERT_TRUE(p.calm());
+    p.OnInput();
+    EXPECT_FALSE(p.calm()) << "input";
+    EXPECT_DOUBLE_EQ(p.FrameInterval(kRefresh), kRefresh);
+    EXPECT_EQ(p.FramesPerPicture(kRefresh), 1);
+
+    // A picture that changes on half the frames or more keeps the display's pace.
+    IdlePacer busy;
+    drift(busy, 3 * IdlePacer::kSettleFrames, 2);
+    EXPECT_FALSE(busy.calm());
+    // A picture that then holds is still, as before.
+    Hold(p, IdlePacer::kSettleFrames, false);
+    EXPECT_TRUE(p.still());
+    EXPECT_DOUBLE_EQ(p.FrameInterval(kRefresh), IdlePacer::kStillWait);
+}
