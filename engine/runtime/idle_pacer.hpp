@@ -40,10 +40,10 @@ class IdlePacer {
     /// counts step exactly as before, and the window is woken as often as one played by hand.
     int FramesPerPicture(double frameTime) const;
     bool still() const { return heldFrames_ >= kSettleFrames; }
-    /// Calm: for `kSettleFrames` frames no input and no still picture, and the picture changes, but slowly (clouds drifting a
-    /// pixel every few frames): fewer than half of the last `kSettleFrames` frames showed a new one. A
-    /// calm game draws every second refresh, which shows each change at most one refresh late, until
-    /// input comes or every one of the last `kSettleFrames` frames shows a new picture again.
+    /// Calm: for `kSettleFrames` frames no input and no still picture, and the picture changes, but slowly
+    /// (clouds drifting a pixel every few frames): fewer than half of the last `kSettleFrames` frames showed
+    /// a new one. A calm game draws every second refresh, which shows each change at most one refresh late,
+    /// until input comes or every one of the last `kSettleFrames` frames shows a new picture again.
     bool calm() const { return calm_ && !still(); }
 
   private:
