@@ -1,6 +1,5 @@
 #include "engine/render/sprite_renderer.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/field_codec.hpp"
@@ -76,21 +75,6 @@ void SpriteRenderer::ForEachDrawable(const Scene& scene, const std::function<voi
         if (r->enabled && !r->sprite.empty() && go && &go->scene() == &scene && go->activeInHierarchy())
             f(*r);
     }
-}
-
-std::vector<SpriteRenderer*> SpriteRenderer::DrawList(
-    const Scene& scene, const std::function<bool(const SpriteRenderer&)>& shown) {
-    std::vector<SpriteRenderer*> out;
-    ForEachDrawable(scene, [&](SpriteRenderer& r) {
-        if (!shown || shown(r))
-            out.push_back(&r);
-    });
-    std::sort(out.begin(), out.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-        if (a->sortingOrder != b->sortingOrder)
-            return a->sortingOrder < b->sortingOrder;
-        return a->serial_ < b->serial_;
-    });
-    return out;
 }
 
 }  // namespace engine

@@ -37,13 +37,8 @@ class SpriteRenderer : public Component {
     /// Creation order, for stable draw order among equal sorting orders.
     uint64_t serial() const { return serial_; }
 
-    /// Every renderer that may draw in `scene` now (active object, enabled, a sprite set), in draw order;
-    /// with `shown`, only those it keeps, left out before the order is sorted (the sprites off the screen
-    /// cost no sorting).
-    static std::vector<SpriteRenderer*> DrawList(
-        const class Scene& scene, const std::function<bool(const SpriteRenderer&)>& shown = {});
-    /// Calls `f` on every renderer that may draw in `scene` now, in no particular order (what DrawList
-    /// sorts).
+    /// Calls `f` on every renderer that may draw in `scene` now (active object, enabled, a sprite set),
+    /// in no particular order: the world's drawing puts those on the screen in draw order.
     static void ForEachDrawable(const class Scene& scene, const std::function<void(SpriteRenderer&)>& f);
 
     static void DeclareFields(FieldTable<SpriteRenderer>& t);
