@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/core/content_error.hpp"
 #include "engine/core/field_codec.hpp"
@@ -306,9 +307,14 @@ void Grid::RebuildGrid() {
     waitingBoxes_.clear();
     waitingCells_.clear();
     waitingAll_ = false;
-    grid_ = FreshNodes();
+    AdoptNodes(FreshNodes());
+}
+
+void Grid::AdoptNodes(std::vector<Node> nodes) {
+    grid_ = std::move(nodes);
     sizeX_ = gridSizeX;
     sizeY_ = gridSizeY;
+    // New nodes carry no search's values, and the search's copy of the cells follows them.
     searched_.clear();
     searchedAll_ = false;
     SyncAllPassage();
@@ -532,12 +538,7 @@ void Grid::SetNodesForTesting(int32_t sizeX, int32_t sizeY, const std::vector<ui
             int32_t p = i < penalty.size() ? penalty[i] : 0;
             fresh.emplace_back(w, Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f), x, y, p);
         }
-    grid_.swap(fresh);
-    sizeX_ = gridSizeX;
-    sizeY_ = gridSizeY;
-    searched_.clear();
-    searchedAll_ = false;
-    SyncAllPassage();
+    AdoptNodes(std::move(fresh));
 }
 
 }  // namespace game

@@ -185,6 +185,8 @@ class Grid : public engine::Behaviour {
     void CollectChanges();
     /// The cells the waiting changes reach, each once.
     std::vector<size_t> CellsReached() const;
+    /// Makes `nodes` (gridSizeX x gridSizeY) the grid's own, in place of the ones it had.
+    void AdoptNodes(std::vector<Node> nodes);
     /// Puts walkableCells_ and movementPenalties_ in step with node `cell`, or with every node.
     void SyncPassage(size_t cell);
     void SyncAllPassage();
