@@ -104,13 +104,12 @@ class Heap {
         else
             return 0;
     }
-    /// Whether the element of slot a leaves before the one of slot b (a.CompareTo(b) > 0), read from the
-    /// kept keys when there are any.
-    bool Before(const T& a, int64_t keyA, size_t b) const {
+    /// a.CompareTo(the element of slot b), read from the kept keys when there are any.
+    int32_t Compare(const T& a, int64_t keyA, size_t b) const {
         if constexpr (KeyedHeapItem<T>)
-            return keyA < keys_[b];
+            return (keyA < keys_[b]) - (keyA > keys_[b]);
         else
-            return a.CompareTo(*items_[b]) > 0;
+            return a.CompareTo(*items_[b]);
     }
     /// Of the children starting at slot `left`, the one the element above would swap with: the right one
     /// only when it is strictly better than the left.
@@ -138,7 +137,7 @@ class Heap {
         const int64_t key = keys_[index];
         while (index > 0) {
             const size_t parentIndex = (index - 1) / 2;
-            if (!Before(*moving, key, parentIndex))
+            if (Compare(*moving, key, parentIndex) <= 0)
                 break;
             Place(index, items_[parentIndex], keys_[parentIndex]);
             index = parentIndex;
@@ -155,19 +154,12 @@ class Heap {
                 break;
             const size_t swapIndex = BetterChild(childIndexLeft);
             // The child goes up only when it leaves strictly before the element coming down.
-            if (!BeforeSlot(swapIndex, *moving, key))
+            if (Compare(*moving, key, swapIndex) >= 0)
                 break;
             Place(index, items_[swapIndex], keys_[swapIndex]);
             index = swapIndex;
         }
         Place(index, moving, key);
-    }
-    /// Whether the element of slot a leaves before `b` (key keyB): b.CompareTo(a) < 0.
-    bool BeforeSlot(size_t a, const T& b, int64_t keyB) const {
-        if constexpr (KeyedHeapItem<T>)
-            return keys_[a] < keyB;
-        else
-            return b.CompareTo(*items_[a]) < 0;
     }
 
     std::vector<T*> items_;
