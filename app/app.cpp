@@ -361,7 +361,7 @@ class Session {
             // fraction is slept through instead of spun away (yielding in a loop kept the core busy for
             // up to a millisecond a frame).
             const int ms = static_cast<int>(std::ceil(static_cast<double>(due - now) * 1000.0 / freq));
-            if (SDL_WaitEventTimeout(nullptr, std::max(ms, 1)) == 1) {
+            if (SDL_WaitEventTimeout(nullptr, ms) == 1) {  // at least 1: now is before due
                 pacer_.OnInput();
                 return;  // input waits: handle it in the next frame without delay
             }

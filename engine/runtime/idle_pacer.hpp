@@ -44,7 +44,7 @@ class IdlePacer {
     /// (clouds drifting a pixel every few frames): fewer than half of the last `kSettleFrames` frames showed
     /// a new one. A calm game draws every second refresh, which shows each change at most one refresh late,
     /// until input comes or every one of the last `kSettleFrames` frames shows a new picture again.
-    bool calm() const { return calm_ && !still(); }
+    bool calm() const { return calm_; }  // never while still: a still picture clears it
 
   private:
     int heldFrames_ = 0;

@@ -1,7 +1,6 @@
 #include "game/pathfinding/pathfinding.hpp"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdlib>
 
