@@ -5,6 +5,7 @@
 // generated field.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,13 +87,21 @@ TEST_P(IncrementalGrid, EqualsAFullBuildAfterEveryStepOfADig) {
 INSTANTIATE_TEST_SUITE_P(Shipped, IncrementalGrid, ::testing::Range(1, 11),
                          [](const auto& suite) { return "Mine" + std::to_string(suite.param); });
 
-TEST(IncrementalGridLarge, EqualsAFullBuildAfterEveryChangeOnAGeneratedField) {
+/// A square mine of `side` cells a side on the shipped content, loaded and built (seed 3).
+struct GeneratedField {
     testsupport::TempDir dir;
-    minetest::CopyRealContent(dir);
-    const int side = 160;
-    dir.Write("scenes/large.json", minetest::MineSceneJson({.width = side, .height = side}));
-    minetest::LoadedMine mine(dir.path(), "large", 3);
-    ASSERT_NE(mine.grid, nullptr);
+    std::optional<minetest::LoadedMine> mine;
+    explicit GeneratedField(int side) {
+        minetest::CopyRealContent(dir);
+        dir.Write("scenes/large.json", minetest::MineSceneJson({.width = side, .height = side}));
+        mine.emplace(dir.path(), "large", 3);
+    }
+};
+
+TEST(IncrementalGridLarge, EqualsAFullBuildAfterEveryChangeOnAGeneratedField) {
+    GeneratedField field(160);
+    ASSERT_NE(field.mine->grid, nullptr);
+    minetest::LoadedMine& mine = *field.mine;
     game::Grid& grid = *mine.grid;
     ExpectSameAsFullBuild(grid, "after the build");
     engine::Scene& scene = mine.scene();
@@ -116,12 +125,9 @@ TEST(IncrementalGridLarge, EqualsAFullBuildAfterEveryChangeOnAGeneratedField) {
 // A tap's search writes its costs on the nodes it reached; the next CreateGrid gives nodes as new ones,
 // whether the search reached a few cells or most of the field.
 TEST(IncrementalGridLarge, CreateGridClearsWhatASearchWrote) {
-    testsupport::TempDir dir;
-    minetest::CopyRealContent(dir);
-    const int side = 60;
-    dir.Write("scenes/large.json", minetest::MineSceneJson({.width = side, .height = side}));
-    minetest::LoadedMine mine(dir.path(), "large", 3);
-    ASSERT_NE(mine.grid, nullptr);
+    GeneratedField field(60);
+    ASSERT_NE(field.mine->grid, nullptr);
+    minetest::LoadedMine& mine = *field.mine;
     game::Grid& grid = *mine.grid;
     auto* search = grid.gameObject()->GetComponent<game::Pathfinding>();
     ASSERT_NE(search, nullptr);
