@@ -32,8 +32,8 @@ void BuildScene(Scene& s) {
         go->transform().SetPosition({static_cast<float>(i % 20), static_cast<float>(i / 20), 0.0f});
         go->transform().SetRotation(static_cast<float>((i % 4) * 90));
         auto* r = go->AddComponent<SpriteRenderer>();
-        r->sprite = sprites[i % 10];
-        r->sortingOrder = i % 3;
+        r->SetSprite(sprites[i % 10]);
+        r->SetSortingOrder(i % 3);
     }
     GameObject* canvas = s.CreateGameObject("Canvas");
     canvas->AddComponent<Canvas>();

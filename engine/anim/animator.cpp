@@ -315,16 +315,17 @@ void Animator::Apply() {
         return;
     auto* renderer = GetComponent<SpriteRenderer>();
     if (hasColor || hasAlpha) {
-        Color* target = renderer ? &renderer->color : nullptr;
-        if (!target)
-            if (auto* graphic = GetComponent<Graphic>())
-                target = &graphic->color;
-        if (target) {
+        auto tint = [&](Color c) {
             if (hasColor)
-                *target = Color{color[0], color[1], color[2], color[3]};
+                c = Color{color[0], color[1], color[2], color[3]};
             if (hasAlpha)
-                target->a = alpha;
-        }
+                c.a = alpha;
+            return c;
+        };
+        if (renderer)
+            renderer->SetColor(tint(renderer->color()));
+        else if (auto* graphic = GetComponent<Graphic>())
+            graphic->color = tint(graphic->color);
     }
     if (sprite && renderer && *sprite != shownSprite_) {
         renderer->SetSprite(*sprite);

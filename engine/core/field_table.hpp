@@ -111,6 +111,20 @@ class FieldTable {
         fields_.push_back(std::move(f));
         return *this;
     }
+    /// A field read and written through accessors whose loaded value `check` vets first (it calls
+    /// `ctx.Fail` to refuse it).
+    template <class M, class Check>
+    FieldTable& CheckedProperty(std::string name, std::function<M(const C&)> get,
+                                std::function<void(C&, const M&)> set, Check check) {
+        Property<M>(std::move(name), std::move(get), set);
+        fields_.back().load = [set, check](void* obj, const Json& j, LoadContext& ctx) {
+            M value{};
+            FieldCodec<M>::Load(j, value, ctx);
+            check(value, ctx);
+            set(*static_cast<C*>(obj), value);
+        };
+        return *this;
+    }
     /// A value shown in dumps only (computed state that is not loaded).
     template <class M>
     FieldTable& ReadOnly(std::string name, std::function<M(const C&)> get) {

@@ -64,6 +64,16 @@ Vector3 Transform::drawnPosition() const {
     return p;
 }
 
+bool Transform::drawnInMotion() const {
+    const TimeState* t = Clock();
+    if (!t)
+        return false;
+    for (const Transform* a = this; a; a = a->parent_ ? &a->parent_->transform() : nullptr)
+        if (a->movedInStep_ == t->fixedStepCount)
+            return true;
+    return false;
+}
+
 void Transform::Changed() {
     owner_.NotifyTransformChanged();
 }

@@ -37,6 +37,9 @@ class Transform {
     /// in, or longer than `kMaxDrawnStep` in one step (a jump) are shown at once. Only drawing and the
     /// camera read it; game logic reads `position`.
     Vector3 drawnPosition() const;
+    /// True while drawnPosition may differ from one frame to the next with no further move: some link
+    /// of the chain moved in the current fixed step. Once false, it stays false until the next move.
+    bool drawnInMotion() const;
     /// The longest move in one fixed step that is drawn as motion (world units); a longer one is a jump.
     static constexpr float kMaxDrawnStep = 1.0f;
 

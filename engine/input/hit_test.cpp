@@ -79,7 +79,7 @@ Collider2D* HitTestWorld(const Scene& scene, Vector2 pixel) {
         if (!c->ContainsPoint(p))
             continue;
         const SpriteRenderer* r = c->gameObject() ? c->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
-        int order = r ? r->sortingOrder : INT_MIN;
+        int order = r ? r->sortingOrder() : INT_MIN;
         uint64_t serial = r ? r->serial() : 0;
         // Topmost as drawn: higher sorting order, then the later-created renderer; else the earlier collider.
         if (!best || order > bestOrder || (order == bestOrder && serial > bestSerial)) {
@@ -110,7 +110,7 @@ std::optional<Vector2> ScreenCentreOf(const GameObject& go) {
     if (const Collider2D* col = go.GetComponent<Collider2D>()) {
         world = col->bounds().center;
     } else if (const SpriteRenderer* r = go.GetComponent<SpriteRenderer>();
-               r && r->enabled && !r->sprite.empty()) {
+               r && r->enabled() && !r->sprite().empty()) {
         world = r->bounds().center;
     } else {
         return std::nullopt;

@@ -188,6 +188,13 @@ void DrawList::Replay(SDL_Renderer* renderer, const SDL_Rect* clip) const {
         SDL_RenderClear(renderer);
     }
     for (const Command& c : commands_) {
+        // Drawing only an area, a command that reaches no pixel of it is not sent at all: the renderer
+        // would clip it to nothing, after setting it up.
+        if (clip) {
+            const SDL_Rect covers = c.Covers();
+            if (!SDL_HasIntersection(&covers, clip))
+                continue;
+        }
         if (!c.texture) {
             SDL_SetRenderDrawBlendMode(renderer, c.blend);
             SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);

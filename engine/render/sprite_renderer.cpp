@@ -22,6 +22,7 @@ std::vector<SpriteRenderer*>& AllRenderers() {
 SpriteRenderer::SpriteRenderer() : serial_(g_nextSerial++) {
     slot_ = AllRenderers().size();
     AllRenderers().push_back(this);
+    ++changes().comings;
 }
 
 SpriteRenderer::~SpriteRenderer() {
@@ -31,27 +32,95 @@ SpriteRenderer::~SpriteRenderer() {
     all[slot_] = last;
     last->slot_ = slot_;
     all.pop_back();
+    Changes& c = changes();
+    ++c.comings;
+    if (touchedSlot_ != kUntouched) {
+        SpriteRenderer* lastTouched = c.touched.back();
+        c.touched[touchedSlot_] = lastTouched;
+        lastTouched->touchedSlot_ = touchedSlot_;
+        c.touched.pop_back();
+    }
+}
+
+SpriteRenderer::Changes& SpriteRenderer::changes() {
+    static Changes c;
+    return c;
+}
+
+void SpriteRenderer::TakeTouched(std::vector<SpriteRenderer*>& out) {
+    Changes& c = changes();
+    out.swap(c.touched);
+    c.touched.clear();
+    for (SpriteRenderer* r : out)
+        r->touchedSlot_ = kUntouched;
+}
+
+void SpriteRenderer::Touch() {
+    if (touchedSlot_ != kUntouched)
+        return;
+    Changes& c = changes();
+    touchedSlot_ = c.touched.size();
+    c.touched.push_back(this);
+}
+
+void SpriteRenderer::SetSprite(const std::string& name) {
+    if (name == sprite_)
+        return;
+    sprite_ = name;
+    Touch();
+}
+void SpriteRenderer::SetColor(const Color& c) {
+    if (c.r == color_.r && c.g == color_.g && c.b == color_.b && c.a == color_.a)
+        return;
+    color_ = c;
+    Touch();
+}
+void SpriteRenderer::SetSortingOrder(int order) {
+    sortingOrder_ = order;
+    Touch();
+}
+void SpriteRenderer::SetSize(Vector2 s) {
+    size_ = s;
+    Touch();
+}
+void SpriteRenderer::SetEnabled(bool on) {
+    enabled_ = on;
+    Touch();
 }
 
 void SpriteRenderer::DeclareFields(FieldTable<SpriteRenderer>& t) {
     t.Property<SpriteName>(
-        "sprite", [](const SpriteRenderer& r) { return SpriteName{r.sprite}; },
-        [](SpriteRenderer& r, const SpriteName& n) { r.sprite = n.name; });
-    t.Field("color", &SpriteRenderer::color);
-    t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
-    t.CheckedField("size", &SpriteRenderer::size, [](const Vector2& v, LoadContext& ctx) {
-        if (!(std::fabs(v.x) <= RenderLimits::kMaxSpriteSize &&
-              std::fabs(v.y) <= RenderLimits::kMaxSpriteSize))
-            ctx.Fail("size must be at most " + RenderLimits::Number(RenderLimits::kMaxSpriteSize) +
-                     " world units either way");
-    });
-    t.Field("enabled", &SpriteRenderer::enabled);
+        "sprite", [](const SpriteRenderer& r) { return SpriteName{r.sprite_}; },
+        [](SpriteRenderer& r, const SpriteName& n) { r.SetSprite(n.name); });
+    t.Property<Color>(
+        "color", [](const SpriteRenderer& r) { return r.color_; },
+        [](SpriteRenderer& r, const Color& c) { r.SetColor(c); });
+    t.Property<int>(
+        "sortingOrder", [](const SpriteRenderer& r) { return r.sortingOrder_; },
+        [](SpriteRenderer& r, const int& order) { r.SetSortingOrder(order); });
+    t.CheckedProperty<Vector2>(
+        "size", [](const SpriteRenderer& r) { return r.size_; },
+        [](SpriteRenderer& r, const Vector2& v) { r.SetSize(v); },
+        [](const Vector2& v, LoadContext& ctx) {
+            if (!(std::fabs(v.x) <= RenderLimits::kMaxSpriteSize &&
+                  std::fabs(v.y) <= RenderLimits::kMaxSpriteSize))
+                ctx.Fail("size must be at most " + RenderLimits::Number(RenderLimits::kMaxSpriteSize) +
+                         " world units either way");
+        });
+    t.Property<bool>(
+        "enabled", [](const SpriteRenderer& r) { return r.enabled_; },
+        [](SpriteRenderer& r, const bool& on) { r.SetEnabled(on); });
 }
 
 Bounds SpriteRenderer::bounds() const {
     Vector3 p = transform().position();
     Vector3 s = transform().lossyScale();
-    return Bounds{{p.x, p.y}, {std::fabs(size.x * s.x), std::fabs(size.y * s.y)}};
+    return Bounds{{p.x, p.y}, {std::fabs(size_.x * s.x), std::fabs(size_.y * s.y)}};
+}
+
+bool SpriteRenderer::DrawableIn(const Scene& scene) const {
+    const GameObject* go = gameObject();
+    return enabled_ && !sprite_.empty() && go && &go->scene() == &scene && go->activeInHierarchy();
 }
 
 void SpriteRenderer::ForEachDrawable(const Scene& scene, const std::function<void(SpriteRenderer&)>& f) {
@@ -71,8 +140,7 @@ void SpriteRenderer::ForEachDrawable(const Scene& scene, const std::function<voi
                 __builtin_prefetch(&ahead->transform());
             }
         SpriteRenderer* r = all[i];
-        GameObject* go = r->gameObject();
-        if (r->enabled && !r->sprite.empty() && go && &go->scene() == &scene && go->activeInHierarchy())
+        if (r->DrawableIn(scene))
             f(*r);
     }
 }

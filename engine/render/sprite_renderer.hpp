@@ -20,18 +20,22 @@ class SpriteRenderer : public Component {
     ~SpriteRenderer() override;
 
     /// Sprite name, content/sprites/NAME.svg; "" draws nothing.
-    std::string sprite;
-    /// Tint multiplied into the sprite, alpha included.
-    Color color = Color::White();
-    /// Higher values draw on top.
-    int sortingOrder = 0;
-    /// Drawn size in world units before the object's scale.
-    Vector2 size{1.0f, 1.0f};
-    /// A disabled renderer draws nothing.
-    bool enabled = true;
-
+    const std::string& sprite() const { return sprite_; }
     /// Shows another sprite; an unknown name draws nothing (and logs once).
-    void SetSprite(const std::string& name) { sprite = name; }
+    void SetSprite(const std::string& name);
+    /// Tint multiplied into the sprite, alpha included.
+    const Color& color() const { return color_; }
+    void SetColor(const Color& c);
+    /// Higher values draw on top.
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order);
+    /// Drawn size in world units before the object's scale.
+    Vector2 size() const { return size_; }
+    void SetSize(Vector2 s);
+    /// A disabled renderer draws nothing.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+
     /// The world-space box the sprite covers (rotation ignored).
     Bounds bounds() const;
     /// Creation order, for stable draw order among equal sorting orders.
@@ -40,6 +44,25 @@ class SpriteRenderer : public Component {
     /// Calls `f` on every renderer that may draw in `scene` now (active object, enabled, a sprite set),
     /// in no particular order: the world's drawing puts those on the screen in draw order.
     static void ForEachDrawable(const class Scene& scene, const std::function<void(SpriteRenderer&)>& f);
+    /// Whether this renderer may draw in `scene` now, as ForEachDrawable decides.
+    bool DrawableIn(const class Scene& scene) const;
+
+    /// What happened to the renderers since the world's drawing last asked, so that a frame redoes only
+    /// the sprites that changed. Every change to what a sprite draws goes through here: its fields
+    /// (through the setters above), its object's place (the transform tells its components), and its
+    /// coming and going.
+    struct Changes {
+        /// Moves with every renderer made or destroyed and every one whose object came or went: the
+        /// set of sprites that may draw is another.
+        uint64_t comings = 0;
+        /// Renderers whose fields or place changed, each once.
+        std::vector<SpriteRenderer*> touched;
+        /// The one drawing that reads `touched`; another one must look at every sprite afresh.
+        const void* reader = nullptr;
+    };
+    static Changes& changes();
+    /// Hands over the renderers touched so far and starts a new list.
+    static void TakeTouched(std::vector<SpriteRenderer*>& out);
 
     static void DeclareFields(FieldTable<SpriteRenderer>& t);
 
@@ -54,11 +77,34 @@ class SpriteRenderer : public Component {
         int64_t movedFrame = 0;      ///< the frame it last moved in
     };
     PixelPlacement& lastPlacement() const { return lastPlacement_; }
+    /// Where the world's drawing keeps this sprite in the frame it last drew whole (also its
+    /// bookkeeping): valid while `drawing` is that frame's number.
+    struct DrawSlot {
+        uint64_t drawing = 0;
+        uint32_t index = 0;
+        uint64_t visited = 0;  ///< the last frame that placed it anew
+    };
+    DrawSlot& drawSlot() const { return drawSlot_; }
+
+    void OnTransformChanged() override { Touch(); }
+    void OnBecameActive() override { ++changes().comings; }
+    void OnBecameInactive() override { ++changes().comings; }
+    void OnRemoved() override { ++changes().comings; }
 
   private:
+    void Touch();
+
+    std::string sprite_;
+    Color color_ = Color::White();
+    int sortingOrder_ = 0;
+    Vector2 size_{1.0f, 1.0f};
+    bool enabled_ = true;
     mutable PixelPlacement lastPlacement_;
+    mutable DrawSlot drawSlot_;
     uint64_t serial_;
     size_t slot_ = 0;  // where it stands in the list of every renderer
+    static constexpr size_t kUntouched = SIZE_MAX;
+    size_t touchedSlot_ = kUntouched;  // where it stands in changes().touched
 };
 
 }  // namespace engine

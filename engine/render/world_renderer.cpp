@@ -30,13 +30,12 @@ Vector3 DrawnPosition(const SpriteRenderer& r) {
 /// in frames, so a frame drawn twice (a screenshot) draws alike both times.
 void KeepSizeWhileMoving(const SpriteRenderer& r, float x, float y, float w, float h, int turns, int x0,
                          int& x1, int y0, int& y1) {
-    constexpr int64_t kRestFrames = 2;
     const int64_t frame = Time::frameCount();
     SpriteRenderer::PixelPlacement& last = r.lastPlacement();
     const bool sameSize = last.known && w == last.w && h == last.h && turns == last.turns;
     const bool moved = !last.known || x != last.x || y != last.y;
     const int64_t movedFrame = moved ? frame : last.movedFrame;
-    if (sameSize && frame - movedFrame < kRestFrames) {
+    if (sameSize && frame - movedFrame < WorldRenderer::kRestFrames) {
         if (std::abs((x1 - x0) - last.pixelW) <= 1)
             x1 = x0 + last.pixelW;
         if (std::abs((y1 - y0) - last.pixelH) <= 1)
@@ -44,121 +43,243 @@ void KeepSizeWhileMoving(const SpriteRenderer& r, float x, float y, float w, flo
     }
     last = {true, x, y, w, h, turns, x1 - x0, y1 - y0, movedFrame};
 }
+
+// Numbers the frames of every world drawing, so that a renderer's slot names the frame it was placed
+// in, whichever drawing placed it.
+uint64_t g_lastFrame = 0;
 }  // namespace
+
+WorldRenderer::~WorldRenderer() {
+    SpriteRenderer::Changes& c = SpriteRenderer::changes();
+    if (c.reader == this)
+        c.reader = nullptr;
+}
 
 void WorldRenderer::Record(const Scene& scene, int width, int height, SDL_Color background, DrawList& list) {
     Camera* cam = Camera::main();
     if (!cam)
         return;
+    Frame f;
     // A camera zoomed in past the closest view the content may ask for is drawn at that view.
-    float ppu = static_cast<float>(height) /
-                (2.0f * std::max(cam->orthographicSize, RenderLimits::kMinOrthographicSize));
-    Vector3 cpos = cam->transform().drawnPosition();
-    float halfW = static_cast<float>(width) * 0.5f, halfH = static_cast<float>(height) * 0.5f;
+    f.ppu = static_cast<float>(height) /
+            (2.0f * std::max(cam->orthographicSize, RenderLimits::kMinOrthographicSize));
+    f.cpos = cam->transform().drawnPosition();
+    f.width = width;
+    f.height = height;
     // While the view keeps its scale (the camera only pans), sprites get textures of their exact pixel
     // size, which the software renderer copies without scaling; during a zoom they share size steps.
-    steadyFrames_ = ppu == lastPpu_ ? steadyFrames_ + 1 : 0;
-    lastPpu_ = ppu;
-    bool exact = steadyFrames_ >= kSteadyFrames;
+    steadyFrames_ = f.ppu == lastPpu_ ? steadyFrames_ + 1 : 0;
+    lastPpu_ = f.ppu;
+    f.exact = steadyFrames_ >= kSteadyFrames;
     // A still view draws the world on whole pixels: each sprite's edges are rounded in world pixels and
     // the whole picture moves by whole screen pixels with the camera, so neighbouring tiles share edges
     // and the world's parts can be kept as pictures between frames.
+    const float halfW = static_cast<float>(width) * 0.5f, halfH = static_cast<float>(height) * 0.5f;
+    f.offsetX = static_cast<int>(std::lround(halfW - f.cpos.x * f.ppu));
+    f.offsetY = static_cast<int>(std::lround(halfH + f.cpos.y * f.ppu));  // renderer y grows downwards
+    // Sprites just off the screen are passed on as well, so that the chunks know them before they show.
+    f.margin = chunks_.enabled() ? static_cast<float>(ChunkCache::kTrackMargin) : 0.0f;
+
+    stamp_ = ++g_lastFrame;
+    if (incremental_) {
+        // The frame before must have been this drawing's, for the same view, with the same sprites in
+        // the scene and the same textures.
+        SpriteRenderer::Changes& changes = SpriteRenderer::changes();
+        const bool lastReader = changes.reader == this;
+        changes.reader = this;
+        SpriteRenderer::TakeTouched(touched_);
+        const bool same = recorded_ && lastReader && f == last_ && &scene == scene_ && cam == camera_ &&
+                          changes.comings == comings_ && sprites_.drops() == drops_;
+        if (!same || !RecordChanges(scene, f))
+            RecordWhole(scene, f);
+        recorded_ = true;
+        last_ = f;
+        scene_ = &scene;
+        camera_ = cam;
+        comings_ = changes.comings;
+        drops_ = sprites_.drops();
+    } else {
+        // Placing every sprite afresh, it leaves the changes to a drawing that reads them; what it
+        // kept no longer matches the renderers' slots.
+        RecordWhole(scene, f);
+        recorded_ = false;
+    }
+
     ChunkCache::View view;
-    view.offsetX = static_cast<int>(std::lround(halfW - cpos.x * ppu));
-    view.offsetY = static_cast<int>(std::lround(halfH + cpos.y * ppu));  // renderer y grows downwards
+    view.offsetX = f.offsetX;
+    view.offsetY = f.offsetY;
     view.width = width;
     view.height = height;
-    view.pixelsPerUnit = ppu;
+    view.pixelsPerUnit = f.ppu;
     view.background = background;
-    // Sprites just off the screen are passed on as well, so that the chunks know them before they show.
-    const float margin = chunks_.enabled() ? static_cast<float>(ChunkCache::kTrackMargin) : 0.0f;
-    // Where a sprite lands on the screen at its drawn size; false when it is too small to show, or wholly
-    // off the screen (the bounding circle is enough).
-    auto place = [&](SpriteRenderer& r, Placed& at) {
-        const Vector3 p = DrawnPosition(r);
-        const Vector3 s = r.transform().lossyScale();
-        at.renderer = &r;
-        at.order = r.sortingOrder;
-        at.serial = r.serial();
-        at.position = p;
-        at.scale = s;
-        at.wPx = std::fabs(r.size.x * s.x) * ppu;
-        at.hPx = std::fabs(r.size.y * s.y) * ppu;
-        if (!(at.wPx >= 0.5f && at.hPx >= 0.5f))
-            return false;  // too small to show, or a scale gone NaN
-        // A sprite scaled past what the renderer may copy at once is drawn at the largest size, in its
-        // proportions.
-        if (float side = std::max(at.wPx, at.hPx); side > RenderLimits::kMaxDrawnSide) {
-            at.wPx *= RenderLimits::kMaxDrawnSide / side;
-            at.hPx *= RenderLimits::kMaxDrawnSide / side;
-        }
-        at.cx = halfW + (p.x - cpos.x) * ppu;
-        at.cy = halfH - (p.y - cpos.y) * ppu;  // renderer y grows downwards
-        float reach = 0.5f * std::sqrt(at.wPx * at.wPx + at.hPx * at.hPx) + margin;
-        return !(at.cx + reach < 0 || at.cx - reach > static_cast<float>(width) || at.cy + reach < 0 ||
-                 at.cy - reach > static_cast<float>(height));
-    };
+    // A texture dropped while recording may come back at the same address.
+    view.textureEpoch = sprites_.drops();
+    chunks_.Record(worldSprites_, view, f.exact, list);
+}
+
+bool WorldRenderer::Place(SpriteRenderer& r, const Frame& f, Placed& at) {
+    const Vector3 p = DrawnPosition(r);
+    const Vector3 s = r.transform().lossyScale();
+    const Vector2 size = r.size();
+    at.renderer = &r;
+    at.order = r.sortingOrder();
+    at.serial = r.serial();
+    at.position = p;
+    at.scale = s;
+    at.wPx = std::fabs(size.x * s.x) * f.ppu;
+    at.hPx = std::fabs(size.y * s.y) * f.ppu;
+    at.out = -1;
+    if (!(at.wPx >= 0.5f && at.hPx >= 0.5f))
+        return false;  // too small to show, or a scale gone NaN
+    // A sprite scaled past what the renderer may copy at once is drawn at the largest size, in its
+    // proportions.
+    if (float side = std::max(at.wPx, at.hPx); side > RenderLimits::kMaxDrawnSide) {
+        at.wPx *= RenderLimits::kMaxDrawnSide / side;
+        at.hPx *= RenderLimits::kMaxDrawnSide / side;
+    }
+    const float halfW = static_cast<float>(f.width) * 0.5f, halfH = static_cast<float>(f.height) * 0.5f;
+    at.cx = halfW + (p.x - f.cpos.x) * f.ppu;
+    at.cy = halfH - (p.y - f.cpos.y) * f.ppu;  // renderer y grows downwards
+    float reach = 0.5f * std::sqrt(at.wPx * at.wPx + at.hPx * at.hPx) + f.margin;
+    return !(at.cx + reach < 0 || at.cx - reach > static_cast<float>(f.width) || at.cy + reach < 0 ||
+             at.cy - reach > static_cast<float>(f.height));
+}
+
+bool WorldRenderer::Draw(const Placed& sprite, const Frame& f, ChunkCache::Sprite& out) {
+    SpriteRenderer* r = sprite.renderer;
+    const Transform& t = r->transform();
+    const Vector3 p = sprite.position, s = sprite.scale;
+    const float wPx = sprite.wPx, hPx = sprite.hPx, cx = sprite.cx, cy = sprite.cy;
+    out = ChunkCache::Sprite{};
+    out.id = r->serial();
+    out.flip = (s.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    float angle = -t.rotation();  // the game turns counter-clockwise, SDL clockwise
+    float turnsF = angle / 90.0f;
+    int turns = static_cast<int>(std::lround(turnsF));
+    bool quarter = std::fabs(turnsF - static_cast<float>(turns)) < 1e-4f;
+    if (f.exact && quarter) {
+        // An exact-size texture with the quarter turn baked in, copied to whole-pixel edges (nothing is
+        // scaled or turned while copying).
+        bool swap = turns % 2 != 0;
+        float w = swap ? hPx : wPx, h = swap ? wPx : hPx;
+        float wx = p.x * f.ppu, wy = -p.y * f.ppu;
+        int x0 = static_cast<int>(std::lround(wx - w * 0.5f)),
+            x1 = static_cast<int>(std::lround(wx + w * 0.5f));
+        int y0 = static_cast<int>(std::lround(wy - h * 0.5f)),
+            y1 = static_cast<int>(std::lround(wy + h * 0.5f));
+        KeepSizeWhileMoving(*r, wx, wy, w, h, turns, x0, x1, y0, y1);
+        if (x1 <= x0 || y1 <= y0)
+            return false;
+        out.pinned = true;
+        out.world = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        out.dst = SDL_FRect{static_cast<float>(x0 + f.offsetX), static_cast<float>(y0 + f.offsetY),
+                            static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+        out.texture = sprites_.Get(r->sprite(), x1 - x0, y1 - y0, turns, true);
+        int tw = 0, th = 0;
+        if (out.texture && SDL_QueryTexture(out.texture, nullptr, nullptr, &tw, &th) == 0)
+            out.pinned = tw == x1 - x0 && th == y1 - y0;  // else it is scaled while copied: drawn live
+    } else {
+        out.dst = SDL_FRect{cx - wPx * 0.5f, cy - hPx * 0.5f, wPx, hPx};
+        out.angle = static_cast<double>(angle);
+        out.texture =
+            sprites_.Get(r->sprite(), static_cast<int>(std::ceil(wPx)), static_cast<int>(std::ceil(hPx)));
+    }
+    if (!out.texture)
+        return false;
+    const Color& color = r->color();
+    bool opaqueCopy = sprites_.IsOpaque(out.texture) && color.a >= 1.0f;
+    out.tint = SDL_Color{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    out.blend = opaqueCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    return true;
+}
+
+bool WorldRenderer::StillMoving(const SpriteRenderer& r) const {
+    const SpriteRenderer::PixelPlacement& last = r.lastPlacement();
+    return r.transform().drawnInMotion() ||
+           (last.known && Time::frameCount() - last.movedFrame < kRestFrames);
+}
+
+void WorldRenderer::RecordWhole(const Scene& scene, const Frame& f) {
+    drawing_ = stamp_;
     worldSprites_.clear();
+    live_.clear();
     // Only the sprites on the screen are put in drawing order (sorting order, then creation), each placed
-    // once: a large mine's others cost no sorting.
+    // once: a large mine's others cost no sorting. One off the screen that is still in motion may come
+    // onto it without anything touching it again: the next frame looks at it.
     placed_.clear();
     Placed at{};
     SpriteRenderer::ForEachDrawable(scene, [&](SpriteRenderer& r) {
-        if (place(r, at))
+        if (Place(r, f, at))
             placed_.push_back(at);
+        else if (incremental_ && r.transform().drawnInMotion())
+            live_.push_back(&r);
     });
     std::sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
         return a.order != b.order ? a.order < b.order : a.serial < b.serial;
     });
-    for (const Placed& sprite : placed_) {
-        SpriteRenderer* r = sprite.renderer;
-        const Transform& t = r->transform();
-        const Vector3 p = sprite.position, s = sprite.scale;
-        const float wPx = sprite.wPx, hPx = sprite.hPx, cx = sprite.cx, cy = sprite.cy;
-        ChunkCache::Sprite out;
-        out.id = r->serial();
-        out.flip = (s.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.y < 0 ? SDL_FLIP_VERTICAL : 0);
-        float angle = -t.rotation();  // the game turns counter-clockwise, SDL clockwise
-        float turnsF = angle / 90.0f;
-        int turns = static_cast<int>(std::lround(turnsF));
-        bool quarter = std::fabs(turnsF - static_cast<float>(turns)) < 1e-4f;
-        if (exact && quarter) {
-            // An exact-size texture with the quarter turn baked in, copied to whole-pixel edges (nothing
-            // is scaled or turned while copying).
-            bool swap = turns % 2 != 0;
-            float w = swap ? hPx : wPx, h = swap ? wPx : hPx;
-            float wx = p.x * ppu, wy = -p.y * ppu;
-            int x0 = static_cast<int>(std::lround(wx - w * 0.5f)),
-                x1 = static_cast<int>(std::lround(wx + w * 0.5f));
-            int y0 = static_cast<int>(std::lround(wy - h * 0.5f)),
-                y1 = static_cast<int>(std::lround(wy + h * 0.5f));
-            KeepSizeWhileMoving(*r, wx, wy, w, h, turns, x0, x1, y0, y1);
-            if (x1 <= x0 || y1 <= y0)
-                continue;
-            out.pinned = true;
-            out.world = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
-            out.dst = SDL_FRect{static_cast<float>(x0 + view.offsetX), static_cast<float>(y0 + view.offsetY),
-                                static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
-            out.texture = sprites_.Get(r->sprite, x1 - x0, y1 - y0, turns, true);
-            int tw = 0, th = 0;
-            if (out.texture && SDL_QueryTexture(out.texture, nullptr, nullptr, &tw, &th) == 0)
-                out.pinned = tw == x1 - x0 && th == y1 - y0;  // else it is scaled while copied: drawn live
-        } else {
-            out.dst = SDL_FRect{cx - wPx * 0.5f, cy - hPx * 0.5f, wPx, hPx};
-            out.angle = static_cast<double>(angle);
-            out.texture =
-                sprites_.Get(r->sprite, static_cast<int>(std::ceil(wPx)), static_cast<int>(std::ceil(hPx)));
+    ChunkCache::Sprite out;
+    for (size_t i = 0; i < placed_.size(); ++i) {
+        Placed& sprite = placed_[i];
+        if (Draw(sprite, f, out)) {
+            sprite.out = static_cast<int32_t>(worldSprites_.size());
+            worldSprites_.push_back(out);
         }
-        if (!out.texture)
+        if (!incremental_)
             continue;
-        bool opaqueCopy = sprites_.IsOpaque(out.texture) && r->color.a >= 1.0f;
-        out.tint = SDL_Color{Byte(r->color.r), Byte(r->color.g), Byte(r->color.b), Byte(r->color.a)};
-        out.blend = opaqueCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        worldSprites_.push_back(out);
+        sprite.renderer->drawSlot() = {drawing_, static_cast<uint32_t>(i), stamp_};
+        if (StillMoving(*sprite.renderer))
+            live_.push_back(sprite.renderer);
     }
-    // A texture dropped while recording may come back at the same address.
-    view.textureEpoch = sprites_.drops();
-    chunks_.Record(worldSprites_, view, exact, list);
+    placedLastFrame_ = placed_.size();
+}
+
+bool WorldRenderer::RecordChanges(const Scene& scene, const Frame& f) {
+    nextLive_.clear();
+    size_t placedNow = 0;
+    // No renderer went since the last frame (that would have moved `comings`): every pointer kept is
+    // alive.
+    auto redo = [&](SpriteRenderer* r) {
+        SpriteRenderer::DrawSlot& slot = r->drawSlot();
+        if (slot.visited == stamp_)
+            return true;  // touched and moving both
+        slot.visited = stamp_;
+        ++placedNow;
+        const bool wasOn = slot.drawing == drawing_;
+        Placed now;
+        const bool on = r->DrawableIn(scene) && Place(*r, f, now);
+        if (on != wasOn)
+            return false;  // onto the screen or off it: the order of those on it changes
+        if (on) {
+            Placed& was = placed_[slot.index];
+            if (now.order != was.order)
+                return false;
+            ChunkCache::Sprite out;
+            const bool draws = Draw(now, f, out);
+            if (draws != (was.out >= 0))
+                return false;  // the list of what draws changes
+            now.out = was.out;
+            if (draws)
+                worldSprites_[static_cast<size_t>(was.out)] = out;
+            was = now;
+            if (StillMoving(*r))
+                nextLive_.push_back(r);
+        } else if (r->DrawableIn(scene) && r->transform().drawnInMotion()) {
+            nextLive_.push_back(r);
+        }
+        return true;
+    };
+    for (SpriteRenderer* r : touched_)
+        if (!redo(r))
+            return false;
+    for (SpriteRenderer* r : live_)
+        if (!redo(r))
+            return false;
+    // A texture asked for now may have made the cache drop one that an untouched sprite still uses.
+    if (sprites_.drops() != drops_)
+        return false;
+    live_.swap(nextLive_);
+    placedLastFrame_ = placedNow;
+    return true;
 }
 
 }  // namespace engine

@@ -67,6 +67,8 @@ class Window : public EngineModule {
     /// The still parts of the world kept as textures (on by default; off draws every sprite each frame,
     /// with the same picture).
     ChunkCache& chunks() { return *chunks_; }
+    /// Puts the world's sprites on the screen for each frame.
+    WorldRenderer& world() { return *world_; }
     /// The still bottom of the frame (a window open over a still world) kept as one texture (on by
     /// default; off draws every command each frame, with the same picture).
     LayerCache& layers() { return *layers_; }

@@ -92,40 +92,40 @@ struct AnimatorFixture : ::testing::Test {
 TEST_F(AnimatorFixture, BoolsSwitchStatesAndSpriteFramesFollowTheClip) {
     // The default state's first frame shows before any frame has run.
     EXPECT_EQ(anim->currentStateName(), "Idle");
-    EXPECT_EQ(sprite->sprite, "idle");
+    EXPECT_EQ(sprite->sprite(), "idle");
     Frames(1);
     anim->SetBool("isRunning", true);
     EXPECT_TRUE(anim->GetBool("isRunning"));
     Frames(1);
     EXPECT_EQ(anim->currentStateName(), "Run");
-    EXPECT_EQ(sprite->sprite, "run1");
+    EXPECT_EQ(sprite->sprite(), "run1");
     Frames(2);  // 0.25 s into Run
-    EXPECT_EQ(sprite->sprite, "run2");
+    EXPECT_EQ(sprite->sprite(), "run2");
     Frames(2);  // 0.5 s: the loop starts over
-    EXPECT_EQ(sprite->sprite, "run1");
+    EXPECT_EQ(sprite->sprite(), "run1");
     anim->SetBool("isRunning", false);
     Frames(1);
     EXPECT_EQ(anim->currentStateName(), "Idle");
-    EXPECT_EQ(sprite->sprite, "idle");
+    EXPECT_EQ(sprite->sprite(), "idle");
 }
 
 TEST_F(AnimatorFixture, TriggerFadesAlphaAndIsUsedUpThenExitTimeMovesOn) {
-    sprite->color = Color{1, 0, 0, 1};
+    sprite->SetColor(Color{1, 0, 0, 1});
     anim->SetTrigger("Fade");
     Frames(1);
     EXPECT_EQ(anim->currentStateName(), "Fading");
-    EXPECT_FLOAT_EQ(sprite->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(sprite->color().a, 1.0f);
     Frames(4);  // 0.5 s of a 1 s fade
-    EXPECT_NEAR(sprite->color.a, 0.5f, 1e-5f);
-    EXPECT_EQ(sprite->color.r, 1.0f);  // the alpha track leaves the colour alone
+    EXPECT_NEAR(sprite->color().a, 0.5f, 1e-5f);
+    EXPECT_EQ(sprite->color().r, 1.0f);  // the alpha track leaves the colour alone
     // The trigger was used by the transition: the any-state transition does not fire again.
     EXPECT_FLOAT_EQ(anim->currentStateTime(), 0.5f);
     Frames(3);  // 0.875 s: the exit time (the clip's end) has not come
     EXPECT_EQ(anim->currentStateName(), "Fading");
-    EXPECT_NEAR(sprite->color.a, 0.125f, 1e-5f);
+    EXPECT_NEAR(sprite->color().a, 0.125f, 1e-5f);
     Frames(1);
     EXPECT_EQ(anim->currentStateName(), "Hop");
-    EXPECT_FLOAT_EQ(sprite->color.a, 0.0f);  // the last pose stays; colours are not restored
+    EXPECT_FLOAT_EQ(sprite->color().a, 0.0f);  // the last pose stays; colours are not restored
 }
 
 TEST_F(AnimatorFixture, PlayPutsAStateBackPartWayThroughAndRefusesWhatItCannotPlay) {
@@ -133,11 +133,11 @@ TEST_F(AnimatorFixture, PlayPutsAStateBackPartWayThroughAndRefusesWhatItCannotPl
     ASSERT_TRUE(anim->Play("Run", 0.25f));
     EXPECT_EQ(anim->currentStateName(), "Run");
     EXPECT_FLOAT_EQ(anim->currentStateTime(), 0.25f);
-    EXPECT_EQ(sprite->sprite, "run2");
+    EXPECT_EQ(sprite->sprite(), "run2");
     anim->SetBool("isRunning", true);
     Frames(2);  // 0.5 s: the loop starts over
     EXPECT_EQ(anim->currentStateName(), "Run");
-    EXPECT_EQ(sprite->sprite, "run1");
+    EXPECT_EQ(sprite->sprite(), "run1");
     EXPECT_FLOAT_EQ(anim->currentStateTime(), 0.5f);
 
     struct Case {
@@ -185,7 +185,7 @@ TEST_F(AnimatorFixture, RotationAndScaleTracksAndSeveralClipsInOneState) {
     EXPECT_NEAR(go->transform().localRotation(), 45.0f, 1e-4f);
     EXPECT_NEAR(go->transform().localScale().x, -2.0f, 1e-5f);  // factor 2 over the mirrored scale
     EXPECT_NEAR(go->transform().localScale().y, 1.5f, 1e-5f);
-    EXPECT_EQ(sprite->sprite, "run1");  // the state's second clip plays alongside: 0.5 s wraps to 0
+    EXPECT_EQ(sprite->sprite(), "run1");  // the state's second clip plays alongside: 0.5 s wraps to 0
     EXPECT_FLOAT_EQ(anim->CurrentClipLength(), 1.0f);  // the first clip's length
     anim->SetTrigger("Fade");
     Frames(1);
@@ -197,17 +197,17 @@ TEST_F(AnimatorFixture, TimeScaleZeroHoldsTheStateThePoseAndPendingTriggers) {
     anim->SetTrigger("Fade");
     Frames(5);
     ASSERT_EQ(anim->currentStateName(), "Fading");
-    float alpha = sprite->color.a;
+    float alpha = sprite->color().a;
     Time::SetTimeScale(0.0f);
     anim->SetBool("isRunning", true);
     Frames(20);
     EXPECT_EQ(anim->currentStateName(), "Fading");
-    EXPECT_FLOAT_EQ(sprite->color.a, alpha);
+    EXPECT_FLOAT_EQ(sprite->color().a, alpha);
     EXPECT_FLOAT_EQ(anim->currentStateTime(), 0.5f);
     EXPECT_FLOAT_EQ(anim->CurrentClipLength(), 1.0f);
     Time::SetTimeScale(1.0f);
     Frames(1);
-    EXPECT_NEAR(sprite->color.a, alpha - 0.125f, 1e-5f);
+    EXPECT_NEAR(sprite->color().a, alpha - 0.125f, 1e-5f);
 }
 
 TEST_F(AnimatorFixture, UnknownOrMistypedParametersAreIgnored) {
@@ -371,16 +371,16 @@ TEST(GameControllers, DiggingWinsOverRunningAndStoppingReturnsToTheRightState) {
     ASSERT_TRUE(e.LoadSceneNow("s"));
     auto* a = e.activeScene()->Find("Miner")->GetComponent<Animator>();
     auto* r = e.activeScene()->Find("Miner")->GetComponent<SpriteRenderer>();
-    EXPECT_EQ(r->sprite, "miner_idle");
+    EXPECT_EQ(r->sprite(), "miner_idle");
     a->SetBool("isRunning", true);
     a->SetBool("isDigging", true);
     e.Frame(kFrame);
     EXPECT_EQ(a->currentStateName(), "Dig");
-    EXPECT_EQ(r->sprite, "miner_dig1");
+    EXPECT_EQ(r->sprite(), "miner_dig1");
     a->SetBool("isDigging", false);
     e.Frame(kFrame);
     EXPECT_EQ(a->currentStateName(), "Run");
-    EXPECT_EQ(r->sprite, "miner_run1");
+    EXPECT_EQ(r->sprite(), "miner_run1");
     a->SetBool("isRunning", false);
     e.Frame(kFrame);
     EXPECT_EQ(a->currentStateName(), "Idle");
@@ -444,7 +444,7 @@ TEST_F(AnimatorFixture, AStillStateLeavesTheFrameKeepsItsTimeAndWakesOnAChange) 
     anim->SetBool("isRunning", false);
     Frames(1);
     EXPECT_EQ(anim->currentStateName(), "Idle");
-    EXPECT_EQ(sprite->sprite, "idle");
+    EXPECT_EQ(sprite->sprite(), "idle");
     Frames(1);  // the frame after the change finds the new state still
     EXPECT_EQ(scene.PassSize(3), 0u);
     // Hidden and shown again, it starts over from the default state.
@@ -459,5 +459,5 @@ TEST_F(AnimatorFixture, AStillStateLeavesTheFrameKeepsItsTimeAndWakesOnAChange) 
     EXPECT_EQ(anim->currentStateName(), "Fading");
     Frames(4);
     EXPECT_EQ(scene.PassSize(3), 1u);
-    EXPECT_LT(sprite->color.a, 1.0f);
+    EXPECT_LT(sprite->color().a, 1.0f);
 }

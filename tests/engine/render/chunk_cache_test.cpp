@@ -118,11 +118,11 @@ TEST_F(ChunkFixture, AChunkIsDrawnAgainOnlyWhenASpriteInItChanges) {
     const Case cases[] = {
         {"recoloured",
          [](GameObject& g) {
-             g.GetComponent<SpriteRenderer>()->color = Color{1, 0.2f, 0.2f, 1};
+             g.GetComponent<SpriteRenderer>()->SetColor(Color{1, 0.2f, 0.2f, 1});
          },
          1, 2},
         {"moved", [](GameObject& g) { g.transform().SetPosition(Vector3(6.1f, 2, 0)); }, 1, 2},
-        {"re-ordered", [](GameObject& g) { g.GetComponent<SpriteRenderer>()->sortingOrder = 5; }, 1, 1},
+        {"re-ordered", [](GameObject& g) { g.GetComponent<SpriteRenderer>()->SetSortingOrder(5); }, 1, 1},
         {"hidden", [](GameObject& g) { g.SetActive(false); }, 1, 1},
     };
     GameObject* far = Object("Far");

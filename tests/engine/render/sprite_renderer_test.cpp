@@ -73,7 +73,7 @@ void ExpectOrderMirrorAndRotation(SpriteFixture& f) {
         EXPECT_EQ(f.ColourAt(c.world), c.colour) << c.what;
 
     // A disabled renderer or a hidden object draws nothing.
-    f.engine->activeScene()->Find("Top")->GetComponent<SpriteRenderer>()->enabled = false;
+    f.engine->activeScene()->Find("Top")->GetComponent<SpriteRenderer>()->SetEnabled(false);
     EXPECT_EQ(f.ColourAt({-3.5f, 0}), 0x00ff00u);
     f.engine->activeScene()->Find("Below")->SetActive(false);
     EXPECT_EQ(f.ColourAt({-3.5f, 0}), 0x000000u);
@@ -91,7 +91,7 @@ TEST_F(SpriteFixture, AStillViewCopiesExactTexturesWithTheSamePixelsAndNoSeams) 
         tile->transform().SetPosition(Vector3(x, -3, 0));
         auto* r = tile->AddComponent<SpriteRenderer>();
         r->SetSprite("green");
-        r->size = {2, 2};
+        r->SetSize({2, 2});
     }
     Camera::main()->transform().SetPosition(Vector3(0.0037f, 0.0051f, -10));
     // Once the view has held its scale, sprites are drawn from exact-size textures (turns baked in)...
@@ -220,7 +220,7 @@ TEST_F(SpriteFixture, ADriftingSpriteKeepsItsSizeAndAtRestLooksLikeOneThatNeverM
         go->transform().SetPosition(Vector3(-2.0f, y, 0));
         auto* r = go->AddComponent<SpriteRenderer>();
         r->SetSprite("green");
-        r->size = {2.7f, 0.5f};
+        r->SetSize({2.7f, 0.5f});
         return go;
     };
     GameObject* drifter = add("Drifter", -2.0f);
