@@ -90,8 +90,10 @@ void WorldRenderer::Record(const Scene& scene, int width, int height, SDL_Color 
         SpriteRenderer::TakeTouched(touched_);
         const bool same = recorded_ && lastReader && f == last_ && &scene == scene_ && cam == camera_ &&
                           changes.comings == comings_ && sprites_.drops() == drops_;
+        // With no renderer gone, the sprites kept as still moving are all alive.
+        const bool followed = recorded_ && lastReader && &scene == scene_ && changes.comings == comings_;
         if (!same || !RecordChanges(scene, f))
-            RecordWhole(scene, f);
+            RecordWhole(scene, f, followed);
         recorded_ = true;
         last_ = f;
         scene_ = &scene;
@@ -101,7 +103,7 @@ void WorldRenderer::Record(const Scene& scene, int width, int height, SDL_Color 
     } else {
         // Placing every sprite afresh, it leaves the changes to a drawing that reads them; what it
         // kept no longer matches the renderers' slots.
-        RecordWhole(scene, f);
+        RecordWhole(scene, f, false);
         recorded_ = false;
     }
 
@@ -199,20 +201,21 @@ bool WorldRenderer::StillMoving(const SpriteRenderer& r) const {
            (last.known && Time::frameCount() - last.movedFrame < kRestFrames);
 }
 
-void WorldRenderer::RecordWhole(const Scene& scene, const Frame& f) {
+void WorldRenderer::RecordWhole(const Scene& scene, const Frame& f, bool followed) {
+    // A number of its own: a look at the changes that gave up on this frame marked sprites as visited.
+    stamp_ = ++g_lastFrame;
     drawing_ = stamp_;
     worldSprites_.clear();
-    live_.clear();
+    nextLive_.clear();
     // Only the sprites on the screen are put in drawing order (sorting order, then creation), each placed
-    // once: a large mine's others cost no sorting. One off the screen that is still in motion may come
-    // onto it without anything touching it again: the next frame looks at it.
+    // once: a large mine's others cost no sorting.
     placed_.clear();
     Placed at{};
     SpriteRenderer::ForEachDrawable(scene, [&](SpriteRenderer& r) {
         if (Place(r, f, at))
             placed_.push_back(at);
-        else if (incremental_ && r.transform().drawnInMotion())
-            live_.push_back(&r);
+        else if (incremental_ && !followed && r.transform().drawnInMotion())
+            nextLive_.push_back(&r);
     });
     std::sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
         return a.order != b.order ? a.order < b.order : a.serial < b.serial;
@@ -228,9 +231,29 @@ void WorldRenderer::RecordWhole(const Scene& scene, const Frame& f) {
             continue;
         sprite.renderer->drawSlot() = {drawing_, static_cast<uint32_t>(i), stamp_};
         if (StillMoving(*sprite.renderer))
-            live_.push_back(sprite.renderer);
+            nextLive_.push_back(sprite.renderer);
     }
     placedLastFrame_ = placed_.size();
+    if (!incremental_)
+        return;
+    // One off the screen that is still in motion may come onto it without anything touching it again:
+    // the next frame looks at it. When the frames before were followed, such a one is among those
+    // touched since or still moving then (its move touched it); else every one was looked at above.
+    if (followed) {
+        auto offScreenInMotion = [&](SpriteRenderer* r) {
+            SpriteRenderer::DrawSlot& slot = r->drawSlot();
+            if (slot.drawing == drawing_ || slot.visited == stamp_)
+                return;  // on the screen, or already looked at
+            slot.visited = stamp_;
+            if (r->DrawableIn(scene) && r->transform().drawnInMotion())
+                nextLive_.push_back(r);
+        };
+        for (SpriteRenderer* r : touched_)
+            offScreenInMotion(r);
+        for (SpriteRenderer* r : live_)
+            offScreenInMotion(r);
+    }
+    live_.swap(nextLive_);
 }
 
 bool WorldRenderer::RecordChanges(const Scene& scene, const Frame& f) {

@@ -71,8 +71,9 @@ class WorldRenderer {
     static bool Place(SpriteRenderer& r, const Frame& f, Placed& at);
     /// What the chunk cache gets for a placed sprite; false when it draws nothing.
     bool Draw(const Placed& sprite, const Frame& f, ChunkCache::Sprite& out);
-    /// Places every sprite of `scene`.
-    void RecordWhole(const Scene& scene, const Frame& f);
+    /// Places every sprite of `scene`. `followed`: this drawing recorded the frame before and read the
+    /// changes since, so that every sprite in motion is among those touched or still moving.
+    void RecordWhole(const Scene& scene, const Frame& f, bool followed);
     /// Places only the sprites touched since the last frame and those still moving; false when that
     /// cannot give the frame (a sprite came onto the screen or left it, or changed its order), which
     /// then must be recorded whole.

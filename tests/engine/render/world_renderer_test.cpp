@@ -28,17 +28,18 @@ constexpr const char* kDisc =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><circle cx="32" cy="32" r="28" fill="#40c060" fill-opacity="0.7"/></svg>)";
 
 /// "" when both lists hold the same sprites in the same order, else the first difference.
-std::string Differences(const std::vector<ChunkCache::Sprite>& got, const std::vector<ChunkCache::Sprite>& want) {
+std::string Differences(const std::vector<ChunkCache::Sprite>& got,
+                        const std::vector<ChunkCache::Sprite>& want) {
     if (got.size() != want.size())
         return std::to_string(got.size()) + " sprites where placing every one gives " +
                std::to_string(want.size());
     for (size_t i = 0; i < got.size(); ++i) {
         const ChunkCache::Sprite &a = got[i], &b = want[i];
-        const bool same = a.id == b.id && a.texture == b.texture && a.dst.x == b.dst.x && a.dst.y == b.dst.y &&
-                          a.dst.w == b.dst.w && a.dst.h == b.dst.h && a.tint.r == b.tint.r &&
-                          a.tint.g == b.tint.g && a.tint.b == b.tint.b && a.tint.a == b.tint.a &&
-                          a.blend == b.blend && a.angle == b.angle && a.flip == b.flip && a.pinned == b.pinned &&
-                          SDL_RectEquals(&a.world, &b.world);
+        const bool same = a.id == b.id && a.texture == b.texture && a.dst.x == b.dst.x &&
+                          a.dst.y == b.dst.y && a.dst.w == b.dst.w && a.dst.h == b.dst.h &&
+                          a.tint.r == b.tint.r && a.tint.g == b.tint.g && a.tint.b == b.tint.b &&
+                          a.tint.a == b.tint.a && a.blend == b.blend && a.angle == b.angle &&
+                          a.flip == b.flip && a.pinned == b.pinned && SDL_RectEquals(&a.world, &b.world);
         if (!same)
             return "sprite " + std::to_string(i) + " (renderer " + std::to_string(a.id) + ") is at " +
                    std::to_string(a.dst.x) + ", " + std::to_string(a.dst.y) + " size " +
@@ -64,12 +65,14 @@ struct WorldFixture : testsupport::HeadlessScene {
             return list;
         };
         // Loose tiles, tiles in a group, and sprites riding on a body that moves in physics steps.
-        const std::string scene = R"({"objects": [{"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+        const std::string scene =
+            R"({"objects": [{"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
             "components": [{"type": "Camera"}]},
-          {"name": "Group", "position": [-3, 1], "children": [)" + tiles(0, 8) + R"(]},
+          {"name": "Group", "position": [-3, 1], "children": [)" +
+            tiles(0, 8) + R"(]},
           {"name": "Runner", "position": [0, -2], "components": [{"type": "Rigidbody2D"},
-            {"type": "SpriteRenderer", "sprite": "disc", "sortingOrder": 2}], "children": [)" + tiles(8, 10) +
-                                  "]}, " + tiles(10, 24) + "]}";
+            {"type": "SpriteRenderer", "sprite": "disc", "sortingOrder": 2}], "children": [)" +
+            tiles(8, 10) + "]}, " + tiles(10, 24) + "]}";
         Open({{"split", testsupport::kSplitSprite}, {"disc", kDisc}}, scene);
     }
     Scene& scene() { return *engine->activeScene(); }
@@ -87,7 +90,9 @@ TEST_F(WorldFixture, EveryFrameHandsOnWhatPlacingEverySpriteAfreshGives) {
     std::vector<GameObject*> tiles;
     for (int i = 0; i < 24; ++i) {
         const std::string name = "T" + std::to_string(i);
-        tiles.push_back(i < 8 ? group->transform().Find(name) : i < 10 ? runner->transform().Find(name) : scene().Find(name));
+        tiles.push_back(i < 8    ? group->transform().Find(name)
+                        : i < 10 ? runner->transform().Find(name)
+                                 : scene().Find(name));
         ASSERT_NE(tiles.back(), nullptr) << name;
     }
     std::vector<GameObject*> made;  // objects made during the run, some destroyed again
@@ -108,22 +113,38 @@ TEST_F(WorldFixture, EveryFrameHandsOnWhatPlacingEverySpriteAfreshGives) {
              Transform& t = group->transform();
              t.SetPosition(t.position() + Vector3(uniform(-0.3f, 0.3f), uniform(-0.3f, 0.3f), 0));
          }},
-        {"turn a tile", [&] { anyTile()->transform().SetLocalRotation(pick(2) ? 90.0f * pick(4) : uniform(0, 360)); }},
+        {"turn a tile",
+         [&] { anyTile()->transform().SetLocalRotation(pick(2) ? 90.0f * pick(4) : uniform(0, 360)); }},
         {"scale a tile",
-         [&] { anyTile()->transform().SetLocalScale({pick(2) ? -1.0f : uniform(0.5f, 1.5f), uniform(0.5f, 1.5f), 1}); }},
-        {"tint a sprite", [&] { renderer()->SetColor(Color{uniform(0, 1), 1, 1, pick(2) ? 1.0f : uniform(0, 1)}); }},
-        {"show another sprite", [&] { renderer()->SetSprite(pick(3) == 0 ? "" : pick(2) ? "disc" : "split"); }},
+         [&] {
+             anyTile()->transform().SetLocalScale(
+                 {pick(2) ? -1.0f : uniform(0.5f, 1.5f), uniform(0.5f, 1.5f), 1});
+         }},
+        {"tint a sprite",
+         [&] {
+             renderer()->SetColor(Color{uniform(0, 1), 1, 1, pick(2) ? 1.0f : uniform(0, 1)});
+         }},
+        {"show another sprite",
+         [&] {
+             renderer()->SetSprite(pick(3) == 0 ? "" : pick(2) ? "disc" : "split");
+         }},
         {"re-order a sprite", [&] { renderer()->SetSortingOrder(static_cast<int>(pick(5))); }},
-        {"resize a sprite", [&] { renderer()->SetSize({uniform(0.2f, 2.0f), uniform(0.2f, 2.0f)}); }},
-        {"switch a renderer", [&] {
+        {"resize a sprite",
+         [&] {
+             renderer()->SetSize({uniform(0.2f, 2.0f), uniform(0.2f, 2.0f)});
+         }},
+        {"switch a renderer",
+         [&] {
              SpriteRenderer* r = renderer();
              r->SetEnabled(!r->enabled());
          }},
-        {"hide or show a tile", [&] {
+        {"hide or show a tile",
+         [&] {
              GameObject* g = anyTile();
              g->SetActive(!g->activeSelf());
          }},
-        {"hide or show the group", [&] {
+        {"hide or show the group",
+         [&] {
              GameObject* g = group;
              g->SetActive(!g->activeSelf());
          }},
@@ -199,8 +220,8 @@ TEST_F(WorldFixture, ASpriteComingOntoTheScreenPartWayThroughAStepIsDrawnThen) {
     // The runner starts beyond the strip off the screen that is still looked at, and crosses into it in
     // long steps drawn in motion: after a step its place is on the screen while it is drawn off it, and
     // it comes on during the frames that follow, with nothing touching it again. Five frames make a
-    // step; in one of them the view moves a little, so that the frame is placed whole while the runner
-    // is off the screen, and each run puts that frame elsewhere in the step.
+    // step; in one of them the view moves a little, or a sprite is made, so that the frame is placed
+    // whole while the runner is off the screen, and each run puts that frame elsewhere in the step.
     ChunkCache freshChunks(window->renderer(), SDL_PIXELFORMAT_ARGB8888);
     WorldRenderer fresh(window->sprites(), freshChunks);
     fresh.SetIncremental(false);
@@ -208,22 +229,26 @@ TEST_F(WorldFixture, ASpriteComingOntoTheScreenPartWayThroughAStepIsDrawnThen) {
     GameObject* runner = scene().Find("Runner");
     const uint64_t runnerId = runner->GetComponent<SpriteRenderer>()->serial();
     Transform& cam = scene().Find("Cam")->transform();
-    for (int phase = 0; phase < 5; ++phase) {
+    for (int run = 0; run < 10; ++run) {
+        const int phase = run % 5;
+        const bool pan = run < 5;
         runner->transform().SetPosition({16.0f, 0.0f, 0.0f});
         runner->GetComponent<Rigidbody2D>()->SetVelocity({-40.0f, 0.0f});
         bool cameOn = false;
         for (int frame = 0; frame < 200 && !cameOn; ++frame) {
-            if (frame % 5 == phase)
+            if (frame % 5 == phase && pan)
                 cam.SetPosition(cam.position() + Vector3(0.001f, 0.0f, 0.0f));
+            if (frame % 5 == phase && !pan)
+                scene().CreateGameObject("Made")->AddComponent<SpriteRenderer>()->SetSprite("split");
             engine->Frame(0.004f);
             window->DrawFrame(&scene());
             for (int i = 0; i < 2; ++i)
                 fresh.Record(scene(), window->width(), window->height(), SDL_Color{0, 0, 0, 255}, scratch);
             ASSERT_EQ(Differences(window->world().sprites(), fresh.sprites()), "")
-                << "run " << phase << ", frame " << frame;
+                << "run " << run << ", frame " << frame;
             for (const ChunkCache::Sprite& s : fresh.sprites())
                 cameOn = cameOn || s.id == runnerId;
         }
-        EXPECT_TRUE(cameOn) << "run " << phase << ": the runner never came onto the screen";
+        EXPECT_TRUE(cameOn) << "run " << run << ": the runner never came onto the screen";
     }
 }
