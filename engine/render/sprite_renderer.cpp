@@ -20,7 +20,7 @@ std::vector<SpriteRenderer*>& AllRenderers() {
 }  // namespace
 
 SpriteRenderer::SpriteRenderer() : serial_(g_nextSerial++) {
-    slot_ = AllRenderers().size();
+    slot_ = static_cast<uint32_t>(AllRenderers().size());
     AllRenderers().push_back(this);
     ++changes().comings;
 }
@@ -34,7 +34,7 @@ SpriteRenderer::~SpriteRenderer() {
     all.pop_back();
     Changes& c = changes();
     ++c.comings;
-    if (touchedSlot_ != kUntouched) {
+    if (touchedSlot_ < kTaken) {
         SpriteRenderer* lastTouched = c.touched.back();
         c.touched[touchedSlot_] = lastTouched;
         lastTouched->touchedSlot_ = touchedSlot_;
@@ -52,14 +52,25 @@ void SpriteRenderer::TakeTouched(std::vector<SpriteRenderer*>& out) {
     out.swap(c.touched);
     c.touched.clear();
     for (SpriteRenderer* r : out)
-        r->touchedSlot_ = kUntouched;
+        r->touchedSlot_ = kTaken;
+}
+
+void SpriteRenderer::ReleaseTaken(const std::vector<SpriteRenderer*>& taken) {
+    for (SpriteRenderer* r : taken)
+        if (r->touchedSlot_ == kTaken)
+            r->touchedSlot_ = kUntouched;
+}
+
+void SpriteRenderer::ForgetDrawSlots() {
+    for (SpriteRenderer* r : AllRenderers())
+        r->drawSlot_ = DrawSlot{};
 }
 
 void SpriteRenderer::Touch() {
-    if (touchedSlot_ != kUntouched)
-        return;
+    if (touchedSlot_ < kTaken)
+        return;  // on the list already
     Changes& c = changes();
-    touchedSlot_ = c.touched.size();
+    touchedSlot_ = static_cast<uint32_t>(c.touched.size());
     c.touched.push_back(this);
 }
 

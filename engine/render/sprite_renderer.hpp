@@ -61,8 +61,14 @@ class SpriteRenderer : public Component {
         const void* reader = nullptr;
     };
     static Changes& changes();
-    /// Hands over the renderers touched so far and starts a new list.
+    /// Hands over the renderers touched so far and starts a new list. Each one handed over counts as
+    /// taken (`taken()`) until ReleaseTaken is given the same list.
     static void TakeTouched(std::vector<SpriteRenderer*>& out);
+    static void ReleaseTaken(const std::vector<SpriteRenderer*>& taken);
+    /// Handed over by the last TakeTouched and not touched since.
+    bool taken() const { return touchedSlot_ == kTaken; }
+    /// Forgets every renderer's draw slot (the drawing's frame numbers start again).
+    static void ForgetDrawSlots();
 
     static void DeclareFields(FieldTable<SpriteRenderer>& t);
 
@@ -80,9 +86,8 @@ class SpriteRenderer : public Component {
     /// Where the world's drawing keeps this sprite in the frame it last drew whole (also its
     /// bookkeeping): valid while `drawing` is that frame's number.
     struct DrawSlot {
-        uint64_t drawing = 0;
+        uint32_t drawing = 0;  ///< 0: none
         uint32_t index = 0;
-        uint64_t visited = 0;  ///< the last frame that placed it anew
     };
     DrawSlot& drawSlot() const { return drawSlot_; }
 
@@ -94,17 +99,19 @@ class SpriteRenderer : public Component {
   private:
     void Touch();
 
+    // Laid out for size: a large mine has two renderers a cell. The list positions fit 32 bits (four
+    // billion renderers would not fit in memory).
     std::string sprite_;
     Color color_ = Color::White();
-    int sortingOrder_ = 0;
     Vector2 size_{1.0f, 1.0f};
+    int sortingOrder_ = 0;
+    uint32_t slot_ = 0;  // where it stands in the list of every renderer
+    static constexpr uint32_t kUntouched = UINT32_MAX, kTaken = UINT32_MAX - 1;
+    uint32_t touchedSlot_ = kUntouched;  // where it stands in changes().touched, or one of the two
     bool enabled_ = true;
+    uint64_t serial_;
     mutable PixelPlacement lastPlacement_;
     mutable DrawSlot drawSlot_;
-    uint64_t serial_;
-    size_t slot_ = 0;  // where it stands in the list of every renderer
-    static constexpr size_t kUntouched = SIZE_MAX;
-    size_t touchedSlot_ = kUntouched;  // where it stands in changes().touched
 };
 
 }  // namespace engine

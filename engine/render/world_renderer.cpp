@@ -44,9 +44,18 @@ void KeepSizeWhileMoving(const SpriteRenderer& r, float x, float y, float w, flo
     last = {true, x, y, w, h, turns, x1 - x0, y1 - y0, movedFrame};
 }
 
-// Numbers the frames of every world drawing, so that a renderer's slot names the frame it was placed
-// in, whichever drawing placed it.
-uint64_t g_lastFrame = 0;
+// Numbers the frames placed whole by every world drawing, so that a renderer's slot names the frame it
+// was placed in, whichever drawing placed it. 0 names none. Once the numbers run out every slot is
+// forgotten and they start again: a drawing that kept one of the old numbers then finds no sprite in
+// its frame, and places the next one whole.
+uint32_t g_lastDrawing = 0;
+uint32_t NextDrawing() {
+    if (g_lastDrawing == UINT32_MAX) {
+        SpriteRenderer::ForgetDrawSlots();
+        g_lastDrawing = 0;
+    }
+    return ++g_lastDrawing;
+}
 }  // namespace
 
 WorldRenderer::~WorldRenderer() {
@@ -80,7 +89,6 @@ void WorldRenderer::Record(const Scene& scene, int width, int height, SDL_Color 
     // Sprites just off the screen are passed on as well, so that the chunks know them before they show.
     f.margin = chunks_.enabled() ? static_cast<float>(ChunkCache::kTrackMargin) : 0.0f;
 
-    stamp_ = ++g_lastFrame;
     if (incremental_) {
         // The frame before must have been this drawing's, for the same view, with the same sprites in
         // the scene and the same textures.
@@ -94,6 +102,7 @@ void WorldRenderer::Record(const Scene& scene, int width, int height, SDL_Color 
         const bool followed = recorded_ && lastReader && &scene == scene_ && changes.comings == comings_;
         if (!same || !RecordChanges(scene, f))
             RecordWhole(scene, f, followed);
+        SpriteRenderer::ReleaseTaken(touched_);
         recorded_ = true;
         last_ = f;
         scene_ = &scene;
@@ -202,9 +211,8 @@ bool WorldRenderer::StillMoving(const SpriteRenderer& r) const {
 }
 
 void WorldRenderer::RecordWhole(const Scene& scene, const Frame& f, bool followed) {
-    // A number of its own: a look at the changes that gave up on this frame marked sprites as visited.
-    stamp_ = ++g_lastFrame;
-    drawing_ = stamp_;
+    if (incremental_)
+        drawing_ = NextDrawing();
     worldSprites_.clear();
     nextLive_.clear();
     // Only the sprites on the screen are put in drawing order (sorting order, then creation), each placed
@@ -229,7 +237,7 @@ void WorldRenderer::RecordWhole(const Scene& scene, const Frame& f, bool followe
         }
         if (!incremental_)
             continue;
-        sprite.renderer->drawSlot() = {drawing_, static_cast<uint32_t>(i), stamp_};
+        sprite.renderer->drawSlot() = {drawing_, static_cast<uint32_t>(i)};
         if (StillMoving(*sprite.renderer))
             nextLive_.push_back(sprite.renderer);
     }
@@ -241,17 +249,14 @@ void WorldRenderer::RecordWhole(const Scene& scene, const Frame& f, bool followe
     // touched since or still moving then (its move touched it); else every one was looked at above.
     if (followed) {
         auto offScreenInMotion = [&](SpriteRenderer* r) {
-            SpriteRenderer::DrawSlot& slot = r->drawSlot();
-            if (slot.drawing == drawing_ || slot.visited == stamp_)
-                return;  // on the screen, or already looked at
-            slot.visited = stamp_;
-            if (r->DrawableIn(scene) && r->transform().drawnInMotion())
+            if (r->drawSlot().drawing != drawing_ && r->DrawableIn(scene) && r->transform().drawnInMotion())
                 nextLive_.push_back(r);
         };
         for (SpriteRenderer* r : touched_)
             offScreenInMotion(r);
         for (SpriteRenderer* r : live_)
-            offScreenInMotion(r);
+            if (!r->taken())  // else looked at with the touched ones
+                offScreenInMotion(r);
     }
     live_.swap(nextLive_);
 }
@@ -262,10 +267,7 @@ bool WorldRenderer::RecordChanges(const Scene& scene, const Frame& f) {
     // No renderer went since the last frame (that would have moved `comings`): every pointer kept is
     // alive.
     auto redo = [&](SpriteRenderer* r) {
-        SpriteRenderer::DrawSlot& slot = r->drawSlot();
-        if (slot.visited == stamp_)
-            return true;  // touched and moving both
-        slot.visited = stamp_;
+        const SpriteRenderer::DrawSlot& slot = r->drawSlot();
         ++placedNow;
         const bool wasOn = slot.drawing == drawing_;
         Placed now;
@@ -295,7 +297,7 @@ bool WorldRenderer::RecordChanges(const Scene& scene, const Frame& f) {
         if (!redo(r))
             return false;
     for (SpriteRenderer* r : live_)
-        if (!redo(r))
+        if (!r->taken() && !redo(r))  // one touched as well was placed above
             return false;
     // A texture asked for now may have made the cache drop one that an untouched sprite still uses.
     if (sprites_.drops() != drops_)

@@ -94,8 +94,7 @@ class WorldRenderer {
     const Scene* scene_ = nullptr;
     const void* camera_ = nullptr;
     uint64_t comings_ = 0, drops_ = 0;
-    uint64_t drawing_ = 0;  // the last frame recorded whole, as the renderers' slots name it
-    uint64_t stamp_ = 0;    // the frame being recorded, as the renderers' slots name it
+    uint32_t drawing_ = 0;  // the last frame recorded whole, as the renderers' slots name it
     /// Drawn frames the world's pixels per unit must hold before sprites use exact-size textures.
     static constexpr int kSteadyFrames = 30;
     float lastPpu_ = 0.0f;
