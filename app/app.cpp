@@ -274,7 +274,7 @@ class Session {
             else
                 demo_->Step();
         } else if (engine::Scene* scene = engine_->activeScene()) {
-            game::AttractMode* attract = scene->FindObjectOfType<game::AttractMode>();
+            game::AttractMode* attract = game::AttractMode::ActiveIn(*scene);
             idle_ = !attract || RealInputWaiting() ? 0.0f : idle_ + engine::Time::unscaledDeltaTime();
             if (attract && attract->idleSeconds > 0.0f && idle_ >= attract->idleSeconds)
                 StartDemo();

@@ -1,8 +1,13 @@
 #include "game/autoplay/attract_mode.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/field_codec.hpp"
 #include "engine/core/field_table.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/run_context.hpp"
+#include "engine/core/scene.hpp"
 
 namespace game {
 
@@ -12,6 +17,35 @@ struct DemoState {
     bool playing = false;
 };
 }  // namespace
+
+namespace {
+/// The attract modes whose objects are active, in the order they became so.
+std::vector<AttractMode*>& Active() {
+    static std::vector<AttractMode*> active;
+    return active;
+}
+}  // namespace
+
+AttractMode::~AttractMode() {
+    OnBecameInactive();
+}
+
+void AttractMode::OnBecameActive() {
+    if (std::find(Active().begin(), Active().end(), this) == Active().end())
+        Active().push_back(this);
+}
+
+void AttractMode::OnBecameInactive() {
+    auto& active = Active();
+    active.erase(std::remove(active.begin(), active.end(), this), active.end());
+}
+
+AttractMode* AttractMode::ActiveIn(const engine::Scene& scene) {
+    for (AttractMode* a : Active())
+        if (a->gameObject() && &a->gameObject()->scene() == &scene && a->gameObject()->activeInHierarchy())
+            return a;
+    return nullptr;
+}
 
 bool AttractMode::DemoPlaying() {
     const DemoState* state = engine::RunContext::Current().FindService<DemoState>();
