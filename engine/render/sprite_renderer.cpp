@@ -81,7 +81,7 @@ void SpriteRenderer::SetSprite(const std::string& name) {
     Touch();
 }
 void SpriteRenderer::SetColor(const Color& c) {
-    if (c.r == color_.r && c.g == color_.g && c.b == color_.b && c.a == color_.a)
+    if (c == color_)
         return;
     color_ = c;
     Touch();

@@ -96,10 +96,9 @@ void WorldRenderer::Record(const Scene& scene, int width, int height, SDL_Color 
         const bool lastReader = changes.reader == this;
         changes.reader = this;
         SpriteRenderer::TakeTouched(touched_);
-        const bool same = recorded_ && lastReader && f == last_ && &scene == scene_ && cam == camera_ &&
-                          changes.comings == comings_ && sprites_.drops() == drops_;
         // With no renderer gone, the sprites kept as still moving are all alive.
         const bool followed = recorded_ && lastReader && &scene == scene_ && changes.comings == comings_;
+        const bool same = followed && f == last_ && cam == camera_ && sprites_.drops() == drops_;
         if (!same || !RecordChanges(scene, f))
             RecordWhole(scene, f, followed);
         SpriteRenderer::ReleaseTaken(touched_);
@@ -204,6 +203,10 @@ bool WorldRenderer::Draw(const Placed& sprite, const Frame& f, ChunkCache::Sprit
     return true;
 }
 
+bool WorldRenderer::MayComeOn(const SpriteRenderer& r, const Scene& scene) {
+    return r.DrawableIn(scene) && r.transform().drawnInMotion();
+}
+
 bool WorldRenderer::StillMoving(const SpriteRenderer& r) const {
     const SpriteRenderer::PixelPlacement& last = r.lastPlacement();
     return r.transform().drawnInMotion() ||
@@ -249,7 +252,7 @@ void WorldRenderer::RecordWhole(const Scene& scene, const Frame& f, bool followe
     // touched since or still moving then (its move touched it); else every one was looked at above.
     if (followed) {
         auto offScreenInMotion = [&](SpriteRenderer* r) {
-            if (r->drawSlot().drawing != drawing_ && r->DrawableIn(scene) && r->transform().drawnInMotion())
+            if (r->drawSlot().drawing != drawing_ && MayComeOn(*r, scene))
                 nextLive_.push_back(r);
         };
         for (SpriteRenderer* r : touched_)
@@ -271,7 +274,8 @@ bool WorldRenderer::RecordChanges(const Scene& scene, const Frame& f) {
         ++placedNow;
         const bool wasOn = slot.drawing == drawing_;
         Placed now;
-        const bool on = r->DrawableIn(scene) && Place(*r, f, now);
+        const bool drawable = r->DrawableIn(scene);
+        const bool on = drawable && Place(*r, f, now);
         if (on != wasOn)
             return false;  // onto the screen or off it: the order of those on it changes
         if (on) {
@@ -288,8 +292,8 @@ bool WorldRenderer::RecordChanges(const Scene& scene, const Frame& f) {
             was = now;
             if (StillMoving(*r))
                 nextLive_.push_back(r);
-        } else if (r->DrawableIn(scene) && r->transform().drawnInMotion()) {
-            nextLive_.push_back(r);
+        } else if (drawable && r->transform().drawnInMotion()) {
+            nextLive_.push_back(r);  // off the screen, it may come on
         }
         return true;
     };

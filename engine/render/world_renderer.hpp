@@ -78,6 +78,9 @@ class WorldRenderer {
     /// cannot give the frame (a sprite came onto the screen or left it, or changed its order), which
     /// then must be recorded whole.
     bool RecordChanges(const Scene& scene, const Frame& f);
+    /// Whether a sprite off the screen may come onto it with nothing touching it again: it may draw, and
+    /// it is drawn part way through a move.
+    static bool MayComeOn(const SpriteRenderer& r, const Scene& scene);
     /// Whether a sprite just placed must be placed again next frame although nothing touches it.
     bool StillMoving(const SpriteRenderer& r) const;
 

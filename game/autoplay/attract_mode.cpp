@@ -16,9 +16,7 @@ namespace {
 struct DemoState {
     bool playing = false;
 };
-}  // namespace
 
-namespace {
 /// The attract modes whose objects are active, in the order they became so.
 std::vector<AttractMode*>& Active() {
     static std::vector<AttractMode*> active;
