@@ -6,8 +6,7 @@
 #include "engine/core/field_table_fwd.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/vector.hpp"
-#include "game/pathfinding/heap.hpp"
-#include "game/pathfinding/search_step.hpp"
+#include "game/pathfinding/open_set.hpp"
 #include "game/world/grid.hpp"
 #include "game/world/node.hpp"
 
@@ -16,11 +15,12 @@ namespace game {
 /// A* over the mine grid, side steps only. Entering a cell costs 10 plus 20 times its movement penalty;
 /// the estimate is GetDistance. Publishes the cheapest route in Grid::path, or leaves it untouched when
 /// there is none. Lives on the same object as its Grid.
-class Pathfinding : public engine::Behaviour {
+class Pathfinding : public engine::Behaviour, private OwedNodeValues {
   public:
     /// The Grid on this object, found when the component wakes.
     engine::Ref<Grid> grid;
 
+    ~Pathfinding() override;
     void Awake() override;
 
     /// Searches from the cell at `startPosition` to the cell at `targetPosition` and, on success,
@@ -36,17 +36,34 @@ class Pathfinding : public engine::Behaviour {
     static void DeclareFields(engine::FieldTable<Pathfinding>& t);
 
   private:
+    /// The search from startCell to targetCell over the cells' codes, with the open set ordered by `Key`.
+    /// True when the target was reached; either way the nodes reached are given their values.
+    template <class Key>
+    bool Search(Grid& g, OpenSet<Key>& openSet, const Key& key, const Node& startNode, int32_t startCell,
+                int32_t targetCell);
+    /// Builds the route from the links the search left and stores it in Grid::path.
     void RetracePath(Node& startNode, Node& endNode);
-    /// Gives the nodes the search reached their costs, links and slots, as the search left them.
-    void WriteBackReached(Grid& g, int32_t startCell);
+    /// Gives the nodes the last search reached their costs, links and slots, as it left them.
+    void WriteInto(Grid& g) override;
+    // What the last search left for one reached cell: its estimate, its slot in the open set, the cell
+    // it was reached from.
+    int32_t HCostOf(int32_t cell, int32_t rows) const;
+    int32_t SlotOf(int32_t cell) const;
+    int32_t ReachedFrom(int32_t cell, int32_t rows) const;
 
     // Storage reused from one search to the next; each search starts from an empty open set and an
-    // empty closed set, exactly as with fresh ones. The steps are indexed like the grid's nodes.
-    Heap<SearchStep> openSet_;
-    std::vector<SearchStep> steps_;
-    std::vector<uint8_t> states_;   // where each cell stands in the running search
-    std::vector<int32_t> parents_;  // the cell each reached one was reached from
+    // empty closed set, exactly as with fresh ones. Both are indexed like the grid's nodes.
+    std::vector<uint8_t> codes_;    // each cell's state, the side it was reached from and its penalty
+    std::vector<int32_t> gCosts_;   // the cost of the best route found to each reached cell
     std::vector<int32_t> reached_;  // the cells reached, in the order reached
+    // The open set: keys packed with the cell into one word where the costs allow, else wide.
+    OpenSet<PackedKey> packedOpen_;
+    OpenSet<WideKey> wideOpen_;
+    // The last search: which open set it used, its ends and the start's own estimate.
+    bool usedWide_ = false;
+    int32_t startCell_ = 0;
+    int32_t targetCell_ = 0;
+    int32_t startH_ = 0;
 };
 
 }  // namespace game

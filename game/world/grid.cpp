@@ -287,6 +287,7 @@ Node Grid::BuildNode(int32_t x, int32_t y, const std::vector<engine::Collider2D*
 }
 
 void Grid::CreateGrid() {
+    owed_ = nullptr;  // the nodes come out as new: what a search owed them is moot
     if (changeWatch_ < 0 || sizeX_ != gridSizeX || sizeY_ != gridSizeY)
         RebuildGrid();
     else
@@ -311,6 +312,7 @@ void Grid::RebuildGrid() {
 }
 
 void Grid::AdoptNodes(std::vector<Node> nodes) {
+    owed_ = nullptr;
     grid_ = std::move(nodes);
     sizeX_ = gridSizeX;
     sizeY_ = gridSizeY;
@@ -342,6 +344,19 @@ void Grid::NoteSearched(const std::vector<int32_t>& cells) {
         return;
     }
     searched_.insert(searched_.end(), cells.begin(), cells.end());
+}
+
+void Grid::Owe(OwedNodeValues* owed) {
+    Settle();
+    owed_ = owed;
+}
+
+void Grid::Settle() const {
+    if (!owed_)
+        return;
+    OwedNodeValues* owed = owed_;
+    owed_ = nullptr;
+    owed->WriteInto(const_cast<Grid&>(*this));  // the grid itself is never const, only a look at it
 }
 
 void Grid::ClearSearched() {
@@ -495,6 +510,7 @@ void Grid::RestoreWaitingNodes(const std::vector<KeptNode>& waiting) {
 }
 
 Node* Grid::NodeFromWorldPoint(Vector2 worldPosition) {
+    Settle();
     int32_t x = Mathf::RoundToInt(worldPosition.x);
     int32_t y = Mathf::RoundToInt(worldPosition.y);
     if (!Contains(x, y))
@@ -503,6 +519,7 @@ Node* Grid::NodeFromWorldPoint(Vector2 worldPosition) {
 }
 
 int32_t Grid::GetNeighbours(const Node& node, std::array<Node*, 4>& out) {
+    Settle();
     int32_t n = 0;
     const int32_t x = node.gridX, y = node.gridY;
     if (x - 1 >= 0 && y >= 0 && y < sizeY_ && x - 1 < sizeX_)

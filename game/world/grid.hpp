@@ -30,6 +30,20 @@ namespace game {
 ///
 /// Cell (x, y) is column x from the left, row y from the bottom; with the shipped layout (nodeRadius
 /// 0.5, bounds starting at (-0.5, -0.5)) it is centred on the world point (x, y).
+class Grid;
+
+/// What a route search owes the nodes it reached: their costs, links and heap slots. The grid writes
+/// them into its nodes the first time anyone looks at the nodes, or drops them at the next CreateGrid,
+/// which would clear them anyway. A tap then never has a search touch every node it reached.
+class OwedNodeValues {
+  public:
+    /// Writes the values into the grid's nodes (and notes them with NoteSearched).
+    virtual void WriteInto(Grid& grid) = 0;
+
+  protected:
+    ~OwedNodeValues() = default;
+};
+
 class Grid : public engine::Behaviour {
   public:
     /// A layer that carries a movement penalty (set in the scene).
@@ -98,7 +112,10 @@ class Grid : public engine::Behaviour {
     /// The nodes a full build from the physics world would give now, leaving the grid's own as they are.
     std::vector<Node> FreshNodes();
     /// Every node of the grid, [x][y] flattened x-major.
-    const std::vector<Node>& nodes() const { return grid_; }
+    const std::vector<Node>& nodes() const {
+        Settle();
+        return grid_;
+    }
     /// The cell at a world point (both coordinates rounded, halves to even), or nullptr outside the grid.
     Node* NodeFromWorldPoint(engine::Vector2 worldPosition);
     /// The side neighbours of a cell in the order left, below, above, right; cells off the grid left out.
@@ -111,7 +128,10 @@ class Grid : public engine::Behaviour {
     int32_t columns() const { return sizeX_; }
     int32_t rows() const { return sizeY_; }
     /// The node with flat index `cell` (x-major, as IndexOf gives); it must lie on the grid.
-    Node& NodeAtIndex(size_t cell) { return grid_[cell]; }
+    Node& NodeAtIndex(size_t cell) {
+        Settle();
+        return grid_[cell];
+    }
 
     /// What a path search reads of the cells, kept by the grid beside its nodes in the same order (a
     /// search over a large mine then reads a byte and a number a cell instead of a whole node): 1 where
@@ -122,10 +142,23 @@ class Grid : public engine::Behaviour {
     /// A search wrote its costs, links and heap slots on the nodes of these cells: the next CreateGrid
     /// clears them there (and only there, unless they are many), so that the nodes come out as new ones.
     void NoteSearched(const std::vector<int32_t>& cells);
+    /// From now on `owed` holds the values of the last search for the nodes (see OwedNodeValues), in
+    /// place of any values owed before, which are written first.
+    void Owe(OwedNodeValues* owed);
+    /// Writes what is owed into the nodes now, if anything is.
+    void Settle() const;
+    /// The nodes as they stand, owed values not written: for the search that owes them.
+    Node* UnsettledNodes() { return grid_.data(); }
 
     /// The node of cell (x, y); the cell must lie on the grid.
-    Node& NodeAt(int32_t x, int32_t y) { return grid_[Index(x, y)]; }
-    const Node& NodeAt(int32_t x, int32_t y) const { return grid_[Index(x, y)]; }
+    Node& NodeAt(int32_t x, int32_t y) {
+        Settle();
+        return grid_[Index(x, y)];
+    }
+    const Node& NodeAt(int32_t x, int32_t y) const {
+        Settle();
+        return grid_[Index(x, y)];
+    }
     /// Whether (x, y) is a cell of the current node array.
     bool Contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < sizeX_ && y < sizeY_; }
     /// Flat index of a cell: x-major, [x][y].
@@ -198,7 +231,10 @@ class Grid : public engine::Behaviour {
     std::vector<int32_t> movementPenalties_;
     std::vector<int32_t> searched_;  // cells a search wrote on since the last CreateGrid
     bool searchedAll_ = false;       // ... or so many that all are cleared
-    int32_t sizeX_ = 0;              // dimensions of `grid` itself
+    // Values a search owes the nodes. Settling writes the nodes from a const look at them: what they
+    // hold does not change for the one looking, it only comes due.
+    mutable OwedNodeValues* owed_ = nullptr;
+    int32_t sizeX_ = 0;  // dimensions of `grid` itself
     int32_t sizeY_ = 0;
     /// The physics world's record of changes the grid reads (-1 before the first build).
     int changeWatch_ = -1;
