@@ -19,7 +19,7 @@ namespace game {
 ///   - `Word`, the element, and `kEnd`, a word that never leaves before another;
 ///   - `Make(gCost, hCost, cell)`;
 ///   - `Before(a, b)`: a leaves strictly before b (equal keys: neither does);
-///   - `CellOf(w)`.
+///   - `CellOf(w)`, the cell as an unsigned index.
 /// Every slot past the last element holds kEnd, so a missing child never wins and a sift needs no bound.
 template <class Key>
 class OpenSet {
@@ -42,7 +42,7 @@ class OpenSet {
         if (2 * count_ + 3 > words_.size())
             words_.resize(std::max<size_t>(64, 2 * words_.size()), Key::kEnd);
         words_[count_] = w;
-        slots_[static_cast<size_t>(key_.CellOf(w))] = static_cast<int32_t>(count_);
+        slots_[key_.CellOf(w)] = static_cast<int32_t>(count_);
         SortUp(count_);
         count_ += 1;
     }
@@ -56,13 +56,13 @@ class OpenSet {
         words_[count_] = Key::kEnd;
         if (count_ > 0)
             SortDown(last);
-        return key_.CellOf(first);
+        return static_cast<int32_t>(key_.CellOf(first));
     }
 
     /// Replaces the cell's word after its cost fell and lifts it, as Heap::UpdateItem. The cell must be
     /// in the set.
     void Lift(Word w) {
-        const auto slot = static_cast<size_t>(slots_[static_cast<size_t>(key_.CellOf(w))]);
+        const auto slot = static_cast<size_t>(slots_[key_.CellOf(w)]);
         words_[slot] = w;
         SortUp(slot);
     }
@@ -132,7 +132,10 @@ struct PackedKey {
     }
     PackedKey() = default;
     PackedKey(int32_t cells, int32_t maxH)
-        : cellBits_(CellBits(cells)), hBits_(HBits(maxH)), keyMask_(~((Word{1} << cellBits_) - 1)) {}
+        : cellBits_(CellBits(cells)),
+          hBits_(HBits(maxH)),
+          cellMask_((Word{1} << cellBits_) - 1),
+          keyMask_(~cellMask_) {}
 
     Word Make(int32_t gCost, int32_t hCost, int32_t cell) const {
         const auto f = static_cast<uint32_t>(Node::FCost(gCost, hCost));
@@ -142,7 +145,7 @@ struct PackedKey {
     // a's key below b's: a < (b with its cell cleared). kEnd is never below anything, and every word
     // made is below kEnd, since its key leaves the top bit clear.
     bool Before(Word a, Word b) const { return a < (b & keyMask_); }
-    int32_t CellOf(Word w) const { return static_cast<int32_t>(w & ~keyMask_); }
+    uint32_t CellOf(Word w) const { return static_cast<uint32_t>(w & cellMask_); }
 
   private:
     static int CellBits(int32_t cells) {
@@ -152,6 +155,7 @@ struct PackedKey {
 
     int cellBits_ = 1;
     int hBits_ = 0;
+    Word cellMask_ = 1;
     Word keyMask_ = ~Word{1};
 };
 
@@ -163,10 +167,12 @@ struct WideKey {
     };
     static constexpr Word kEnd{INT64_MAX, -1};
 
-    static Word Make(int32_t gCost, int32_t hCost, int32_t cell) { return {Node::HeapKey(gCost, hCost), cell}; }
+    static Word Make(int32_t gCost, int32_t hCost, int32_t cell) {
+        return {Node::HeapKey(gCost, hCost), cell};
+    }
     // Nothing is below INT64_MAX, so kEnd is never before anything, as Heap's past-the-end key.
     static bool Before(const Word& a, const Word& b) { return a.key < b.key; }
-    static int32_t CellOf(const Word& w) { return w.cell; }
+    static uint32_t CellOf(const Word& w) { return static_cast<uint32_t>(w.cell); }
 };
 
 }  // namespace game

@@ -45,14 +45,18 @@ constexpr int64_t kSideStep = 10;
 constexpr uint8_t kStateBits = 0x03, kSideBits = 0x0C, kPenaltyBits = 0xF0;
 constexpr int kSideShift = 2, kPenaltyShift = 4;
 constexpr uint8_t kWidePenalty = 15;
-// Where a cell stands; the last two may not be entered.
-constexpr uint8_t kUnseen = 0, kOpen = 1, kClosed = 2, kWall = 3;
+// Where a cell stands, when it is not 0 (not reached yet); the last two may not be entered.
+constexpr uint8_t kOpen = 1, kClosed = 2, kWall = 3;
 
-uint8_t CodeOf(bool walkable, int32_t penalty) {
-    if (!walkable)
-        return kWall;
-    const uint8_t held =
-        penalty >= 0 && penalty < kWidePenalty ? static_cast<uint8_t>(penalty) : kWidePenalty;
+/// 1 when a cell with this code may be entered: unseen, or open and maybe reached more cheaply.
+unsigned Enterable(uint8_t code) {
+    return (code & kStateBits) < kClosed ? 1u : 0u;
+}
+
+/// The code of a cell that may be entered, unseen.
+uint8_t CodeOfPenalty(int32_t penalty) {
+    // Below zero reads as a large unsigned number: read from the grid, as a large one is.
+    const auto held = std::min(static_cast<uint32_t>(penalty), static_cast<uint32_t>(kWidePenalty));
     return static_cast<uint8_t>(held << kPenaltyShift);
 }
 }  // namespace
@@ -70,9 +74,14 @@ bool Pathfinding::FindPath(engine::Vector2 startPosition, engine::Vector2 target
     if (!startNode || !targetNode)
         return false;
 
-    const int32_t cells = g->MaxSize();
-    codes_.resize(static_cast<size_t>(cells));
-    gCosts_.resize(static_cast<size_t>(cells));
+    // The search's own arrays hold the field with a closed border all round, so that every cell it
+    // expands has four neighbours in them and none needs a look at the edges.
+    const int32_t columns = g->columns(), rows = g->rows();
+    rows_ = rows;
+    stride_ = rows + 2;
+    const int32_t positions = (columns + 2) * stride_;
+    codes_.resize(static_cast<size_t>(positions));
+    gCosts_.resize(static_cast<size_t>(positions));
     // A cell that may not be entered is closed from the start: one look at a neighbour's code says
     // whether to go on, and what entering it costs.
     bool penaltiesBelowZero = false;
@@ -80,26 +89,33 @@ bool Pathfinding::FindPath(engine::Vector2 startPosition, engine::Vector2 target
         const uint8_t* walkable = g->walkableCells().data();
         const int32_t* penalties = g->movementPenalties().data();
         uint8_t* codes = codes_.data();
-        for (int32_t i = 0; i < cells; ++i) {
-            codes[i] = CodeOf(walkable[i] != 0, penalties[i]);
-            penaltiesBelowZero |= walkable[i] != 0 && penalties[i] < 0;
+        std::fill(codes, codes + stride_, kWall);
+        std::fill(codes + static_cast<ptrdiff_t>(columns + 1) * stride_, codes + positions, kWall);
+        for (int32_t x = 0; x < columns; ++x) {
+            uint8_t* column = codes + static_cast<ptrdiff_t>(x + 1) * stride_;
+            const int32_t first = x * rows;
+            column[0] = kWall;
+            column[rows + 1] = kWall;
+            for (int32_t y = 0; y < rows; ++y) {
+                const int32_t penalty = penalties[first + y];
+                const bool open = walkable[first + y] != 0;
+                column[y + 1] = open ? CodeOfPenalty(penalty) : kWall;
+                penaltiesBelowZero |= open && penalty < 0;
+            }
         }
     }
-    reached_.clear();
 
-    const auto startCell = static_cast<int32_t>(g->IndexOf(*startNode));
-    const auto targetCell = static_cast<int32_t>(g->IndexOf(*targetNode));
+    start_ = Padded(static_cast<int32_t>(g->IndexOf(*startNode)));
+    target_ = Padded(static_cast<int32_t>(g->IndexOf(*targetNode)));
+    startH_ = startNode->hCost;
     // The packed open set serves when no cost can fall below the start's, and every key fits a word:
     // no estimate exceeds the grid's own diagonal.
-    const int32_t longestH = Distance(0, 0, g->columns() - 1, g->rows() - 1);
-    usedWide_ = !(PackedKey::Fits(cells, longestH) && !penaltiesBelowZero && startNode->gCost >= 0 &&
+    const int32_t longestH = Distance(0, 0, columns - 1, rows - 1);
+    usedWide_ = !(PackedKey::Fits(positions, longestH) && !penaltiesBelowZero && startNode->gCost >= 0 &&
                   startNode->hCost >= 0 && startNode->hCost <= longestH);
-    startCell_ = startCell;
-    targetCell_ = targetCell;
-    startH_ = startNode->hCost;
-    const bool found =
-        usedWide_ ? Search(*g, wideOpen_, WideKey{}, *startNode, startCell, targetCell)
-                  : Search(*g, packedOpen_, PackedKey(cells, longestH), *startNode, startCell, targetCell);
+    const bool found = usedWide_ ? Search(*g, wideOpen_, WideKey{}, startNode->gCost, startNode->hCost)
+                                 : Search(*g, packedOpen_, PackedKey(positions, longestH), startNode->gCost,
+                                          startNode->hCost);
     if (found)
         RetracePath(*startNode, *targetNode);
     // The nodes reached get their values when somebody looks at them; on a tap nobody does before the
@@ -109,48 +125,42 @@ bool Pathfinding::FindPath(engine::Vector2 startPosition, engine::Vector2 target
 }
 
 template <class Key>
-bool Pathfinding::Search(Grid& g, OpenSet<Key>& openSet, const Key& key, const Node& startNode,
-                         int32_t startCell, int32_t targetCell) {
-    const int32_t columns = g.columns(), rows = g.rows();
+bool Pathfinding::Search(Grid& g, OpenSet<Key>& openSet, const Key& key, int32_t startG, int32_t startH) {
     uint8_t* codes = codes_.data();
     int32_t* gCosts = gCosts_.data();
     const int32_t* penalties = g.movementPenalties().data();
-    const int32_t targetX = targetCell / rows, targetY = targetCell - targetX * rows;
+    const int32_t stride = stride_, target = target_;
+    const int32_t targetX = target / stride, targetY = target - targetX * stride;
+    // The side neighbours in the grid's order: left, below, above, right.
+    const int32_t sideStep[4] = {-stride, -1, 1, stride};
+    constexpr int32_t kSideX[4] = {-1, 0, 0, 1}, kSideY[4] = {0, -1, 1, 0};
 
     // The start goes in with the costs its node has, whatever they are, walkable or not.
-    openSet.Reset(key, g.MaxSize());
-    gCosts[startCell] = startNode.gCost;
-    codes[startCell] = static_cast<uint8_t>((codes[startCell] & ~kStateBits) | kOpen);
-    openSet.Add(key.Make(startNode.gCost, startNode.hCost, startCell));
-    reached_.push_back(startCell);
+    openSet.Reset(key, static_cast<int32_t>(codes_.size()));
+    gCosts[start_] = startG;
+    codes[start_] = static_cast<uint8_t>((codes[start_] & ~kStateBits) | kOpen);
+    openSet.Add(key.Make(startG, startH, start_));
 
     while (openSet.Count() > 0) {
         const int32_t cell = openSet.RemoveFirst();
         codes[cell] = static_cast<uint8_t>((codes[cell] & ~kStateBits) | kClosed);
-        if (cell == targetCell)
+        if (cell == target)
             return true;
-        const int32_t x = cell / rows, y = cell - x * rows;
+        const int32_t x = cell / stride, y = cell - x * stride;
         const int32_t gCost = gCosts[cell];
-        // The side neighbours in the grid's order: left, below, above, right. One off the grid stands in
-        // for the current cell, which is closed.
-        const int32_t side[4] = {x > 0 ? cell - rows : cell, y > 0 ? cell - 1 : cell,
-                                 y + 1 < rows ? cell + 1 : cell, x + 1 < columns ? cell + rows : cell};
-        const int32_t sideX[4] = {x - 1, x, x, x + 1}, sideY[4] = {y, y - 1, y + 1, y};
-        // Which of them may be entered is read for all four before any is visited (a visit changes only
-        // its own cell), so that the loop runs over those alone.
-        uint8_t sideCode[4];
-        unsigned enterable = 0;
-        for (unsigned k = 0; k < 4; ++k) {
-            sideCode[k] = codes[side[k]];
-            enterable |= static_cast<unsigned>((sideCode[k] & kStateBits) < kClosed) << k;
-        }
+        // Which neighbours may be entered is read for all four before any is visited (a visit changes
+        // only its own cell), so that the loop runs over those alone.
+        const uint8_t sideCode[4] = {codes[cell - stride], codes[cell - 1], codes[cell + 1],
+                                     codes[cell + stride]};
+        unsigned enterable = Enterable(sideCode[0]) | Enterable(sideCode[1]) << 1 |
+                             Enterable(sideCode[2]) << 2 | Enterable(sideCode[3]) << 3;
         while (enterable != 0) {
             const auto k = static_cast<unsigned>(std::countr_zero(enterable));
             enterable &= enterable - 1;
-            const int32_t next = side[k];
+            const int32_t next = cell + sideStep[k];
             const uint8_t code = sideCode[k];
             const uint8_t held = code >> kPenaltyShift;
-            const int64_t penalty = held != kWidePenalty ? held : penalties[next];
+            const int64_t penalty = held != kWidePenalty ? held : penalties[Unpadded(next)];
             const int32_t newMovementCostToNeighbour =
                 Saturating::Clamp(static_cast<int64_t>(gCost) + kSideStep + penalty * kPenaltyWeight);
             const auto reachedFrom = static_cast<uint8_t>(k << kSideShift);
@@ -160,63 +170,66 @@ bool Pathfinding::Search(Grid& g, OpenSet<Key>& openSet, const Key& key, const N
                     codes[next] = static_cast<uint8_t>((code & ~kSideBits) | reachedFrom);
                     // The estimate stays: the same target.
                     openSet.Lift(key.Make(newMovementCostToNeighbour,
-                                          Distance(sideX[k], sideY[k], targetX, targetY), next));
+                                          Distance(x + kSideX[k], y + kSideY[k], targetX, targetY), next));
                 }
                 continue;
             }
             gCosts[next] = newMovementCostToNeighbour;
             codes[next] = static_cast<uint8_t>((code & kPenaltyBits) | reachedFrom | kOpen);
-            openSet.Add(
-                key.Make(newMovementCostToNeighbour, Distance(sideX[k], sideY[k], targetX, targetY), next));
-            reached_.push_back(next);
+            openSet.Add(key.Make(newMovementCostToNeighbour,
+                                 Distance(x + kSideX[k], y + kSideY[k], targetX, targetY), next));
         }
     }
     return false;
 }
 
-int32_t Pathfinding::HCostOf(int32_t cell, int32_t rows) const {
-    if (cell == startCell_)
+int32_t Pathfinding::Padded(int32_t cell) const {
+    const int32_t x = cell / rows_;
+    return (x + 1) * stride_ + (cell - x * rows_) + 1;
+}
+
+int32_t Pathfinding::Unpadded(int32_t at) const {
+    const int32_t x = at / stride_;
+    return (x - 1) * rows_ + (at - x * stride_) - 1;
+}
+
+int32_t Pathfinding::HCostOf(int32_t at) const {
+    if (at == start_)
         return startH_;  // the start keeps the estimate it came with
-    const int32_t x = cell / rows, targetX = targetCell_ / rows;
-    return Distance(x, cell - x * rows, targetX, targetCell_ - targetX * rows);
+    const int32_t x = at / stride_, targetX = target_ / stride_;
+    return Distance(x, at - x * stride_, targetX, target_ - targetX * stride_);
 }
 
-int32_t Pathfinding::SlotOf(int32_t cell) const {
-    return usedWide_ ? wideOpen_.SlotOf(cell) : packedOpen_.SlotOf(cell);
+int32_t Pathfinding::SlotOf(int32_t at) const {
+    return usedWide_ ? wideOpen_.SlotOf(at) : packedOpen_.SlotOf(at);
 }
 
-int32_t Pathfinding::ReachedFrom(int32_t cell, int32_t rows) const {
-    // The cell each side leads to, from the one that took it: left, below, above, right.
-    const int32_t sideStep[4] = {-rows, -1, 1, rows};
-    return cell - sideStep[(codes_[static_cast<size_t>(cell)] & kSideBits) >> kSideShift];
+int32_t Pathfinding::ReachedFrom(int32_t at) const {
+    // The position each side leads to, from the one that took it: left, below, above, right.
+    const int32_t sideStep[4] = {-stride_, -1, 1, stride_};
+    return at - sideStep[(codes_[static_cast<size_t>(at)] & kSideBits) >> kSideShift];
 }
 
 void Pathfinding::WriteInto(Grid& g) {
     Node* nodes = g.UnsettledNodes();
     const uint8_t* codes = codes_.data();
     const int32_t* gCosts = gCosts_.data();
-    const int32_t rows = g.rows();
-    auto write = [&](int32_t cell) {
+    std::vector<int32_t> reached;
+    const auto positions = static_cast<int32_t>(codes_.size());
+    for (int32_t at = 0; at < positions; ++at) {
+        const uint8_t state = codes[at] & kStateBits;
+        if (state != kOpen && state != kClosed)
+            continue;
+        const int32_t cell = Unpadded(at);
         Node& node = nodes[cell];
-        node.gCost = gCosts[cell];
-        node.hCost = HCostOf(cell, rows);
-        if (cell != startCell_)  // the start keeps the link it had
-            node.parent = &nodes[ReachedFrom(cell, rows)];
-        node.SetHeapIndex(SlotOf(cell));
-    };
-    if (reached_.size() > codes_.size() / 8) {
-        // Much of the field: in the nodes' own order, front to back.
-        const auto cells = static_cast<int32_t>(codes_.size());
-        for (int32_t cell = 0; cell < cells; ++cell) {
-            const uint8_t state = codes[cell] & kStateBits;
-            if (state == kOpen || state == kClosed)
-                write(cell);
-        }
-    } else {
-        for (int32_t cell : reached_)
-            write(cell);
+        node.gCost = gCosts[at];
+        node.hCost = HCostOf(at);
+        if (at != start_)  // the start keeps the link it had
+            node.parent = &nodes[Unpadded(ReachedFrom(at))];
+        node.SetHeapIndex(SlotOf(at));
+        reached.push_back(cell);
     }
-    g.NoteSearched(reached_);
+    g.NoteSearched(reached);
 }
 
 Pathfinding::~Pathfinding() {
@@ -228,20 +241,19 @@ Pathfinding::~Pathfinding() {
 void Pathfinding::RetracePath(Node& startNode, Node& endNode) {
     Grid& g = *grid;
     const Node* nodes = g.UnsettledNodes();
-    const int32_t rows = g.rows();
-    const auto startCell = static_cast<int32_t>(g.IndexOf(startNode));
     std::vector<Node> route;
     // A route never has more steps than the grid has cells; the bound only guards a broken chain.
     const size_t limit = static_cast<size_t>(g.MaxSize());
-    for (auto cell = static_cast<int32_t>(g.IndexOf(endNode)); cell != startCell && route.size() < limit;
-         cell = ReachedFrom(cell, rows)) {
+    const auto start = Padded(static_cast<int32_t>(g.IndexOf(startNode)));
+    for (int32_t at = Padded(static_cast<int32_t>(g.IndexOf(endNode))); at != start && route.size() < limit;
+         at = ReachedFrom(at)) {
         // A copy of the node as the search leaves it, its link cleared: links would point into a grid
         // that gets replaced.
-        Node step = nodes[cell];
-        step.gCost = gCosts_[static_cast<size_t>(cell)];
-        step.hCost = HCostOf(cell, rows);
+        Node step = nodes[Unpadded(at)];
+        step.gCost = gCosts_[static_cast<size_t>(at)];
+        step.hCost = HCostOf(at);
         step.parent = nullptr;
-        step.SetHeapIndex(SlotOf(cell));
+        step.SetHeapIndex(SlotOf(at));
         route.push_back(step);
     }
     std::reverse(route.begin(), route.end());

@@ -36,33 +36,38 @@ class Pathfinding : public engine::Behaviour, private OwedNodeValues {
     static void DeclareFields(engine::FieldTable<Pathfinding>& t);
 
   private:
-    /// The search from startCell to targetCell over the cells' codes, with the open set ordered by `Key`.
-    /// True when the target was reached; either way the nodes reached are given their values.
+    /// The search over the codes from the start to the target, with the open set ordered by `Key`. True
+    /// when the target was reached.
     template <class Key>
-    bool Search(Grid& g, OpenSet<Key>& openSet, const Key& key, const Node& startNode, int32_t startCell,
-                int32_t targetCell);
+    bool Search(Grid& g, OpenSet<Key>& openSet, const Key& key, int32_t startG, int32_t startH);
     /// Builds the route from the links the search left and stores it in Grid::path.
     void RetracePath(Node& startNode, Node& endNode);
     /// Gives the nodes the last search reached their costs, links and slots, as it left them.
     void WriteInto(Grid& g) override;
-    // What the last search left for one reached cell: its estimate, its slot in the open set, the cell
-    // it was reached from.
-    int32_t HCostOf(int32_t cell, int32_t rows) const;
-    int32_t SlotOf(int32_t cell) const;
-    int32_t ReachedFrom(int32_t cell, int32_t rows) const;
+    // A grid cell's position in the search's arrays, and back.
+    int32_t Padded(int32_t cell) const;
+    int32_t Unpadded(int32_t at) const;
+    // What the last search left at one position it reached: the estimate, the slot in the open set,
+    // the position it was reached from.
+    int32_t HCostOf(int32_t at) const;
+    int32_t SlotOf(int32_t at) const;
+    int32_t ReachedFrom(int32_t at) const;
 
     // Storage reused from one search to the next; each search starts from an empty open set and an
-    // empty closed set, exactly as with fresh ones. Both are indexed like the grid's nodes.
-    std::vector<uint8_t> codes_;    // each cell's state, the side it was reached from and its penalty
-    std::vector<int32_t> gCosts_;   // the cost of the best route found to each reached cell
-    std::vector<int32_t> reached_;  // the cells reached, in the order reached
-    // The open set: keys packed with the cell into one word where the costs allow, else wide.
+    // empty closed set, exactly as with fresh ones. Both hold the grid's cells column by column, as the
+    // nodes do, inside a border of closed cells one cell wide.
+    std::vector<uint8_t> codes_;   // each cell's state, the side it was reached from and its penalty
+    std::vector<int32_t> gCosts_;  // the cost of the best route found to each reached cell
+    // The open set: keys packed with the position into one word where the costs allow, else wide.
     OpenSet<PackedKey> packedOpen_;
     OpenSet<WideKey> wideOpen_;
-    // The last search: which open set it used, its ends and the start's own estimate.
+    // The last search: the grid's rows and the arrays' (two more), which open set it used, its ends and
+    // the start's own estimate.
+    int32_t rows_ = 0;
+    int32_t stride_ = 0;
     bool usedWide_ = false;
-    int32_t startCell_ = 0;
-    int32_t targetCell_ = 0;
+    int32_t start_ = 0;
+    int32_t target_ = 0;
     int32_t startH_ = 0;
 };
 

@@ -308,16 +308,20 @@ std::optional<std::vector<int>> PlainSearch(std::vector<Node>& nodes, int W, int
 
 // Ties decide which of several cheapest routes the miner walks: the search must take exactly the
 // plain search's route and leave every node with the costs, link and heap slot the plain one gives it,
-// over several searches on the same nodes.
+// over several searches on the same nodes (each start keeps what the search before left on it).
 TEST_F(Search, StepForStepThePlainSearchOverTheNodes) {
     std::mt19937 rng(77);
     for (int round = 0; round < 120; ++round) {
         const int w = 2 + int(rng() % 40), h = 2 + int(rng() % 40);
         std::vector<uint8_t> walkable(size_t(w * h));
         std::vector<int32_t> penalty(size_t(w * h));
+        // Every fourth field has penalties a byte cannot hold, some below zero: the search then keeps
+        // its keys wide, and reads those penalties from the grid.
+        const bool unusual = round % 4 == 3;
         for (size_t i = 0; i < walkable.size(); ++i) {
             walkable[i] = rng() % 5 != 0;
-            penalty[i] = rng() % 3 == 0 ? int(rng() % 4) : 0;
+            const int unusualPenalties[] = {-1, 0, 2, 15, 40};
+            penalty[i] = unusual ? unusualPenalties[rng() % 5] : rng() % 3 == 0 ? int(rng() % 4) : 0;
         }
         grid->SetNodesForTesting(w, h, walkable, penalty);
         std::vector<Node> plain = grid->nodes();

@@ -122,8 +122,9 @@ TEST(IncrementalGridLarge, EqualsAFullBuildAfterEveryChangeOnAGeneratedField) {
     }
 }
 
-// A tap's search writes its costs on the nodes it reached; the next CreateGrid gives nodes as new ones,
-// whether the search reached a few cells or most of the field.
+// A tap's search leaves its costs on the nodes it reached (they are written when somebody looks); the
+// next CreateGrid gives nodes as new ones, whether the search reached a few cells or most of the field,
+// and whether anybody looked at them in between or not.
 TEST(IncrementalGridLarge, CreateGridClearsWhatASearchWrote) {
     GeneratedField field(60);
     ASSERT_NE(field.mine->grid, nullptr);
@@ -136,18 +137,22 @@ TEST(IncrementalGridLarge, CreateGridClearsWhatASearchWrote) {
         const char* what;
         engine::Vector2 from, to;
     } cases[] = {{"one step", {1, top}, {2, top}}, {"corner to corner", {0, top}, {right, 0}}};
-    for (const Case& c : cases) {
-        grid.CreateGrid();
-        ASSERT_TRUE(search->FindPath(c.from, c.to)) << c.what;
-        size_t written = 0;
-        for (const game::Node& n : grid.nodes())
-            written += n.gCost != 0 || n.parent != nullptr;
-        ASSERT_GT(written, 0u) << c.what;
-        grid.CreateGrid();
-        for (const game::Node& n : grid.nodes())
-            ASSERT_TRUE(n.gCost == 0 && n.hCost == 0 && n.parent == nullptr && n.HeapIndex() == 0)
-                << c.what << ": cell (" << n.gridX << ", " << n.gridY << ") keeps the search's values";
-    }
+    for (const Case& c : cases)
+        for (bool looked : {true, false}) {
+            const std::string what = std::string(c.what) + (looked ? ", looked at" : ", not looked at");
+            grid.CreateGrid();
+            ASSERT_TRUE(search->FindPath(c.from, c.to)) << what;
+            if (looked) {
+                size_t written = 0;
+                for (const game::Node& n : grid.nodes())
+                    written += n.gCost != 0 || n.parent != nullptr;
+                ASSERT_GT(written, 0u) << what;
+            }
+            grid.CreateGrid();
+            for (const game::Node& n : grid.nodes())
+                ASSERT_TRUE(n.gCost == 0 && n.hCost == 0 && n.parent == nullptr && n.HeapIndex() == 0)
+                    << what << ": cell (" << n.gridX << ", " << n.gridY << ") keeps the search's values";
+        }
 }
 
 }  // namespace
