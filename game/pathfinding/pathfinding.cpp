@@ -1,6 +1,7 @@
 #include "game/pathfinding/pathfinding.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 
@@ -79,6 +80,7 @@ bool Pathfinding::FindPath(engine::Vector2 startPosition, engine::Vector2 target
     const int32_t columns = g->columns(), rows = g->rows();
     rows_ = rows;
     stride_ = rows + 2;
+    sideOffset_ = {-stride_, -1, 1, stride_};
     const int32_t positions = (columns + 2) * stride_;
     codes_.resize(static_cast<size_t>(positions));
     gCosts_.resize(static_cast<size_t>(positions));
@@ -131,8 +133,7 @@ bool Pathfinding::Search(Grid& g, OpenSet<Key>& openSet, const Key& key, int32_t
     const int32_t* penalties = g.movementPenalties().data();
     const int32_t stride = stride_, target = target_;
     const int32_t targetX = target / stride, targetY = target - targetX * stride;
-    // The side neighbours in the grid's order: left, below, above, right.
-    const int32_t sideStep[4] = {-stride, -1, 1, stride};
+    const std::array<int32_t, 4> sideOffset = sideOffset_;
     constexpr int32_t kSideX[4] = {-1, 0, 0, 1}, kSideY[4] = {0, -1, 1, 0};
 
     // The start goes in with the costs its node has, whatever they are, walkable or not.
@@ -157,7 +158,7 @@ bool Pathfinding::Search(Grid& g, OpenSet<Key>& openSet, const Key& key, int32_t
         while (enterable != 0) {
             const auto k = static_cast<unsigned>(std::countr_zero(enterable));
             enterable &= enterable - 1;
-            const int32_t next = cell + sideStep[k];
+            const int32_t next = cell + sideOffset[k];
             const uint8_t code = sideCode[k];
             const uint8_t held = code >> kPenaltyShift;
             const int64_t penalty = held != kWidePenalty ? held : penalties[Unpadded(next)];
@@ -205,9 +206,7 @@ int32_t Pathfinding::SlotOf(int32_t at) const {
 }
 
 int32_t Pathfinding::ReachedFrom(int32_t at) const {
-    // The position each side leads to, from the one that took it: left, below, above, right.
-    const int32_t sideStep[4] = {-stride_, -1, 1, stride_};
-    return at - sideStep[(codes_[static_cast<size_t>(at)] & kSideBits) >> kSideShift];
+    return at - sideOffset_[(codes_[static_cast<size_t>(at)] & kSideBits) >> kSideShift];
 }
 
 void Pathfinding::WriteInto(Grid& g) {

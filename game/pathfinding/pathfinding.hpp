@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -61,10 +62,12 @@ class Pathfinding : public engine::Behaviour, private OwedNodeValues {
     // The open set: keys packed with the position into one word where the costs allow, else wide.
     OpenSet<PackedKey> packedOpen_;
     OpenSet<WideKey> wideOpen_;
-    // The last search: the grid's rows and the arrays' (two more), which open set it used, its ends and
-    // the start's own estimate.
+    // The last search: the grid's rows and the arrays' (two more), the neighbours' offsets, which open
+    // set it used, its ends and the start's own estimate.
     int32_t rows_ = 0;
     int32_t stride_ = 0;
+    // How far each side neighbour lies in the arrays, in the grid's order: left, below, above, right.
+    std::array<int32_t, 4> sideOffset_{};
     bool usedWide_ = false;
     int32_t start_ = 0;
     int32_t target_ = 0;

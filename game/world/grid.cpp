@@ -510,7 +510,6 @@ void Grid::RestoreWaitingNodes(const std::vector<KeptNode>& waiting) {
 }
 
 Node* Grid::NodeFromWorldPoint(Vector2 worldPosition) {
-    Settle();
     int32_t x = Mathf::RoundToInt(worldPosition.x);
     int32_t y = Mathf::RoundToInt(worldPosition.y);
     if (!Contains(x, y))
@@ -519,7 +518,6 @@ Node* Grid::NodeFromWorldPoint(Vector2 worldPosition) {
 }
 
 int32_t Grid::GetNeighbours(const Node& node, std::array<Node*, 4>& out) {
-    Settle();
     int32_t n = 0;
     const int32_t x = node.gridX, y = node.gridY;
     if (x - 1 >= 0 && y >= 0 && y < sizeY_ && x - 1 < sizeX_)

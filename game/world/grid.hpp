@@ -22,14 +22,6 @@ class GameObject;
 
 namespace game {
 
-/// The geometry of a mine. When the scene starts it measures the field from `gameBounds`, fills it with
-/// blocks (dirt, gold, stone in random variants and quarter turns) under `diggable`, lays fog under `fow`
-/// on all but the top rows, totals the gold to price the carriage ticket, and builds the walkability grid
-/// of Nodes. It then answers which cell lies at a world point, which cells neighbour a cell, and holds the
-/// current route (`path`).
-///
-/// Cell (x, y) is column x from the left, row y from the bottom; with the shipped layout (nodeRadius
-/// 0.5, bounds starting at (-0.5, -0.5)) it is centred on the world point (x, y).
 class Grid;
 
 /// What a route search owes the nodes it reached: their costs, links and heap slots. The grid writes
@@ -44,6 +36,14 @@ class OwedNodeValues {
     ~OwedNodeValues() = default;
 };
 
+/// The geometry of a mine. When the scene starts it measures the field from `gameBounds`, fills it with
+/// blocks (dirt, gold, stone in random variants and quarter turns) under `diggable`, lays fog under `fow`
+/// on all but the top rows, totals the gold to price the carriage ticket, and builds the walkability grid
+/// of Nodes. It then answers which cell lies at a world point, which cells neighbour a cell, and holds the
+/// current route (`path`).
+///
+/// Cell (x, y) is column x from the left, row y from the bottom; with the shipped layout (nodeRadius
+/// 0.5, bounds starting at (-0.5, -0.5)) it is centred on the world point (x, y).
 class Grid : public engine::Behaviour {
   public:
     /// A layer that carries a movement penalty (set in the scene).
